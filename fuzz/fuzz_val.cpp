@@ -1,5 +1,6 @@
 // rt::Val reads numbers from the records file and from captions: whatever the text, it
-// must come back with a number, skip the blanks before it and ignore what follows.
+// must come back with a number, skip the blanks and tabs before it (a line end is none)
+// and ignore what follows.
 #include "fuzzcheck.h"
 #include "runtime/conversions.h"
 
@@ -29,14 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         propertyFailed("Val never gives NaN", text);
     if (!text.isEmpty() && !canStartNumber(text.front()) && value != 0.0)
         propertyFailed("a text that begins with no number reads as 0", text, QString::number(value));
-    const double afterBlanks = rt::Val(QStringLiteral(" \t\r\n") + text);
+    const double afterBlanks = rt::Val(QStringLiteral(" \t ") + text);
     if (!same(afterBlanks, value))
-        propertyFailed("blanks before the number are skipped", text,
+        propertyFailed("blanks and tabs before the number are skipped", text,
                        QString::number(value) + QStringLiteral(" vs ") + QString::number(afterBlanks));
     // A record line is the number and its line end.
     const double asLine = rt::Val(text + QStringLiteral("\r\n"));
     if (!same(asLine, value))
         propertyFailed("the line end after the number is ignored", text,
                        QString::number(value) + QStringLiteral(" vs ") + QString::number(asLine));
+    if (rt::Val(QStringLiteral("\r\n") + text) != 0.0)
+        propertyFailed("a text that begins with a line end reads as 0", text);
     return 0;
 }

@@ -35,9 +35,12 @@ void Form1::controlloRecord()
     if (recordSalvato >= punteggio)
         End();
 
-    // A new record. Both files are written in full before either replaces the old one,
-    // so the score and the name on disk always belong together.
-    FileTable::instance().beginReplacingTogether();
+    // A new record, unless another game sharing the record files has saved a better one
+    // since the start: under the files' lock the stored score is read again. The score
+    // and the name are then written together, so that on disk they always belong together.
+    BeginTransaction(Access::Write);
+    if (Val(Leggifiletxt(dirsistema + QStringLiteral("\\figX.txt"))) >= punteggio)
+        End();
 
     nfile = FreeFile();
     Open(dirsistema + QStringLiteral("\\figX.txt"), OpenMode::Output, nfile);
@@ -51,7 +54,7 @@ void Form1::controlloRecord()
     PrintLine(nfile, testo);
     Close(nfile);
 
-    FileTable::instance().commitReplacements();
+    CommitTransaction();
 
     MsgBox(QStringLiteral("Ok ho registrato il tuo record, C A M P I O N E"), 0);
     End();

@@ -27,6 +27,10 @@ void Form1::Form_Load()
 
     dirsistema = GetSystemDir();
 
+    // Other games may share the record: its two files are read as one, as they stand
+    // before or after another game's save, never in its middle.
+    BeginTransaction(Access::Read);
+
     // Both record files exist from here on: a missing one is created empty.
     nfile = FreeFile();
     Open(dirsistema + QStringLiteral("\\figX.txt"), OpenMode::Append, nfile);
@@ -36,6 +40,8 @@ void Form1::Form_Load()
 
     lblpunti->setCaption(Leggifiletxt(dirsistema + QStringLiteral("\\figX.txt")));
     lblnome->setCaption(Leggifiletxt(dirsistema + QStringLiteral("\\nfigX.txt")));
+
+    CommitTransaction();
 
     restanti = CInt(secondi + 900);
 

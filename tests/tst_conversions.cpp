@@ -6,7 +6,9 @@
 
 #include <QTest>
 
+#include <clocale>
 #include <cmath>
+#include <string>
 #include <limits>
 
 using namespace rt;
@@ -26,6 +28,8 @@ private slots:
     void format();
     void val_data();
     void val();
+    void valReadsAPointInEveryLocale_data();
+    void valReadsAPointInEveryLocale();
     void cdbl_data();
     void cdbl();
     void cdblRejectsWhatIsNoNumber_data();
@@ -129,6 +133,9 @@ void tst_Conversions::val_data()
     QTest::newRow("exponent") << "2e3" << 2000.0;
     QTest::newRow("lone point") << "." << 0.0;
     QTest::newRow("lone sign") << "-" << 0.0;
+    QTest::newRow("a tab first") << "\t7" << 7.0;
+    QTest::newRow("a line end first") << "\r\n5\r\n" << 0.0;
+    QTest::newRow("a blank, then a line end") << " \n5" << 0.0;
 }
 
 void tst_Conversions::val()
@@ -136,6 +143,30 @@ void tst_Conversions::val()
     QFETCH(QString, text);
     QFETCH(double, number);
     QCOMPARE(Val(text), number);
+}
+
+void tst_Conversions::valReadsAPointInEveryLocale_data()
+{
+    // Where the C library's decimal point is a comma once Qt has set the locale from LANG.
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("number");
+    QTest::newRow("Italian, a fraction") << QByteArray("it_IT.UTF-8") << ".5e1" << 5.0;
+    QTest::newRow("German, a fraction") << QByteArray("de_DE.UTF-8") << "1.5e1\r\n" << 15.0;
+    QTest::newRow("Italian, a comma") << QByteArray("it_IT.UTF-8") << "2,5" << 2.0;
+}
+
+void tst_Conversions::valReadsAPointInEveryLocale()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(QString, text);
+    QFETCH(double, number);
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, locale.constData()))
+        QFAIL(qPrintable("the locale " + locale + " is not on this machine (tools/install-deps makes it)"));
+    const double read = Val(text);
+    std::setlocale(LC_ALL, before.c_str());
+    QCOMPARE(read, number);
 }
 
 void tst_Conversions::cdbl_data()

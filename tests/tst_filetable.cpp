@@ -2,17 +2,21 @@
 #include "testfiles.h"
 
 #include "runtime/filetable.h"
-#include "runtime/replacementjournal.h"
+#include "runtime/redojournal.h"
 #include "runtime/services.h"
+#include "runtime/timercontrol.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLockFile>
+#include <QFileInfo>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +36,75 @@ QString windowsPath(const QTemporaryDir &dir, const QString &name)
     return windowsPath(dir.path(), name);
 }
 
+// A save as the game does it: the two record files written in one transaction.
+void saveRecord(FileTable &files, const QString &folder, const QByteArray &score, const QByteArray &name)
+{
+    files.beginTransaction(FileTable::Access::Write);
+    for (const auto &[file, line] : {std::pair{"figX.txt", score}, std::pair{"nfigX.txt", name}}) {
+        files.open(windowsPath(folder, file), OpenMode::Output, 1);
+        files.printLine(1, QString::fromLatin1(line));
+        files.close(1);
+    }
+    files.commit();
+}
+
+// The next run of the program opens the folder.
+void startInFolder(const QString &folder)
+{
+    FileTable fresh;
+    fresh.open(windowsPath(folder, "figX.txt"), OpenMode::Append, 1);
+    fresh.close(1);
+}
+
+// Another program that holds the file's lock for a while, then lets go (or dies).
+class LockHolder
+{
+public:
+    LockHolder(const QString &path, int holdMs)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        m_child = ::fork();
+        if (m_child == 0) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+            const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+            (void)!::write(ready[1], locked ? "1" : "0", 1);
+            ::usleep(useconds_t(holdMs) * 1000);
+            ::_exit(0);
+        }
+        char answer = '0';
+        m_locked = ::read(ready[0], &answer, 1) == 1 && answer == '1';
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~LockHolder()
+    {
+        if (m_child > 0) {
+            ::kill(m_child, SIGKILL);
+            ::waitpid(m_child, nullptr, 0);
+        }
+    }
+    bool isLocked() const { return m_locked; }
+
+private:
+    pid_t m_child = -1;
+    bool m_locked = false;
+};
+
+class PaintCounter : public QWidget
+{
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        ++paints;
+        QPainter(this).fillRect(rect(), Qt::white);
+    }
+};
+
 } // namespace
 
 class tst_FileTable : public QObject
@@ -45,15 +118,18 @@ private slots:
     void freeNumbers();
     void openFailures_data();
     void openFailures();
-    void replacingTogetherIsAllOrNothing_data();
-    void replacingTogetherIsAllOrNothing();
-    void anInterruptedReplacementIsFinishedByTheNextOpen_data();
-    void anInterruptedReplacementIsFinishedByTheNextOpen();
+    void aFailedSaveWritesNothing_data();
+    void aFailedSaveWritesNothing();
+    void aShorterLineLeavesNothingOfTheLonger_data();
+    void aShorterLineLeavesNothingOfTheLonger();
+    void aStoppedSaveIsFinishedOrSetAsideByTheNextStart_data();
+    void aStoppedSaveIsFinishedOrSetAsideByTheNextStart();
     void aJournalThatIsNotOursIsLeftAlone_data();
     void aJournalThatIsNotOursIsLeftAlone();
-    void filesThatLookLikeCopiesAreKept();
-    void theLockOfASaveThatDiedIsTakenOver();
-    void filesAreReplacedAtTheEndOfTheirLinks();
+    void linkedFilesAreWrittenWhereTheyAre_data();
+    void linkedFilesAreWrittenWhereTheyAre();
+    void aSaveWaitsForAnotherGameWithItsWindowPainted_data();
+    void aSaveWaitsForAnotherGameWithItsWindowPainted();
 };
 
 void tst_FileTable::appendCreatesOnlyWhatIsMissing()
@@ -84,13 +160,12 @@ void tst_FileTable::inputReadsTheWholeText()
 void tst_FileTable::outputWritesOneLineInTheCodePage()
 {
     QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath("nfigX.txt"), "a much longer previous holder's name\r\n"));
     const Integer n = FreeFile();
     Open(windowsPath(dir, "nfigX.txt"), OpenMode::Output, n);
     PrintLine(n, QStringLiteral("Zoë 日"));
     Close(n);
     QCOMPARE(fileContents(dir.filePath("nfigX.txt")), QByteArray("Zo\xEB ?\r\n"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"nfigX.txt"});
+    QCOMPARE(folderEntries(dir.path()), QStringList{"nfigX.txt"});
 }
 
 void tst_FileTable::freeNumbers()
@@ -150,12 +225,12 @@ void tst_FileTable::openFailures()
     QCOMPARE(folderEntries(dir.path()), (QStringList{"device", "folder", "pipe"}));
 }
 
-void tst_FileTable::replacingTogetherIsAllOrNothing_data()
+void tst_FileTable::aFailedSaveWritesNothing_data()
 {
     addSaveFailureRows();
 }
 
-void tst_FileTable::replacingTogetherIsAllOrNothing()
+void tst_FileTable::aFailedSaveWritesNothing()
 {
     QFETCH(int, step);
     QFETCH(QString, file);
@@ -169,14 +244,7 @@ void tst_FileTable::replacingTogetherIsAllOrNothing()
     });
 
     try {
-        files.beginReplacingTogether();
-        for (const auto &[name, line] : {std::pair{"figX.txt", "9"}, std::pair{"nfigX.txt", "Bruno"}}) {
-            const Integer n = FreeFile();
-            Open(windowsPath(dir, name), OpenMode::Output, n);
-            PrintLine(n, line);
-            Close(n);
-        }
-        files.commitReplacements();
+        saveRecord(files, dir.path(), "9", "Bruno");
         QFAIL("no failure");
     } catch (const ProgramEnded &end) {
         QCOMPARE(end.status, 1);
@@ -186,200 +254,255 @@ void tst_FileTable::replacingTogetherIsAllOrNothing()
     QCOMPARE(platform.errors.size(), 1);
     QCOMPARE(fileContents(dir.filePath("figX.txt")), QByteArray("7\r\n"));
     QCOMPARE(fileContents(dir.filePath("nfigX.txt")), QByteArray("Anna\r\n"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-             (QStringList{"figX.txt", "nfigX.txt"}));
+    QCOMPARE(folderEntries(dir.path()), (QStringList{"figX.txt", "nfigX.txt"}));
+    // Nothing is left locked: the next save goes through at once.
+    files.setLockWait(0);
+    saveRecord(files, dir.path(), "9", "Bruno");
+    files.setLockWait(90000);
+    QCOMPARE(fileContents(dir.filePath("nfigX.txt")), QByteArray("Bruno\r\n"));
 }
 
-void tst_FileTable::anInterruptedReplacementIsFinishedByTheNextOpen_data()
+void tst_FileTable::aShorterLineLeavesNothingOfTheLonger_data()
 {
-    QTest::addColumn<int>("copiesWritten");
-    QTest::addColumn<bool>("lastCopyCut");
-    QTest::addColumn<int>("replaced");
-    QTest::newRow("journal written, no copy yet") << 0 << false << 0;
-    QTest::newRow("the name's copy cut short") << 2 << true << 0;
-    QTest::newRow("both copies written") << 2 << false << 0;
-    QTest::newRow("score replaced, name not yet") << 2 << false << 1;
-    QTest::newRow("both replaced, journal left") << 2 << false << 2;
+    QTest::addColumn<bool>("redone");
+    QTest::newRow("saved") << false;
+    QTest::newRow("finished by the next start") << true;
 }
 
-void tst_FileTable::anInterruptedReplacementIsFinishedByTheNextOpen()
+void tst_FileTable::aShorterLineLeavesNothingOfTheLonger()
 {
+    QFETCH(bool, redone);
     FakePlatform platform; // a failure ends the test, not the program
-    QFETCH(int, copiesWritten);
-    QFETCH(bool, lastCopyCut);
-    QFETCH(int, replaced);
     QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath("figX.txt"), "7\r\n"));
-    QVERIFY(writeFile(dir.filePath("nfigX.txt"), "Anna\r\n"));
-    const std::vector<ReplacementJournal::Entry> entries{
-        {"figX.txt", ReplacementJournal::copyName("figX.txt"), "9\r\n"},
-        {"nfigX.txt", ReplacementJournal::copyName("nfigX.txt"), "Bruno\r\n"}};
-    // What a program stopped during the save leaves behind.
-    QCOMPARE(ReplacementJournal::write(dir.path(), entries), 0);
-    for (int i = 0; i < copiesWritten; ++i) {
-        const QByteArray contents = entries[i].contents;
-        QVERIFY(writeFile(dir.filePath(entries[i].copy),
-                          lastCopyCut && i == copiesWritten - 1 ? contents.left(2) : contents));
-    }
-    for (int i = 0; i < replaced; ++i)
-        QVERIFY(QFile::remove(dir.filePath(entries[i].name))
-                && QFile::rename(dir.filePath(entries[i].copy), dir.filePath(entries[i].name)));
+    QVERIFY(writeFile(dir.filePath("figX.txt"), "1234567\r\n"));
+    QVERIFY(writeFile(dir.filePath("nfigX.txt"), "Alessandra\r\n"));
 
-    FileTable fresh; // the next run of the program
-    fresh.open(windowsPath(dir, "figX.txt"), OpenMode::Append, 1);
-    fresh.close(1);
+    if (redone) {
+        QCOMPARE(RedoJournal::write(dir.path(), {{"figX.txt", RedoJournal::checksum("1234567\r\n"), "9\r\n"},
+                                                 {"nfigX.txt", RedoJournal::checksum("Alessandra\r\n"), "Bruno\r\n"}}),
+                 0);
+        startInFolder(dir.path());
+    } else {
+        FileTable files;
+        saveRecord(files, dir.path(), "9", "Bruno");
+    }
 
     QCOMPARE(fileContents(dir.filePath("figX.txt")), QByteArray("9\r\n"));
     QCOMPARE(fileContents(dir.filePath("nfigX.txt")), QByteArray("Bruno\r\n"));
     QCOMPARE(folderEntries(dir.path()), (QStringList{"figX.txt", "nfigX.txt"}));
 }
 
+void tst_FileTable::aStoppedSaveIsFinishedOrSetAsideByTheNextStart_data()
+{
+    // What the files hold when the next run starts, after a save of 9 / Bruno over
+    // 7 / Anna was stopped with its journal written.
+    QTest::addColumn<QByteArray>("score");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("finished"); // else set aside, and the files left as they are
+    QTest::newRow("nothing written yet") << QByteArray("7\r\n") << QByteArray("Anna\r\n") << true;
+    QTest::newRow("score emptied") << QByteArray() << QByteArray("Anna\r\n") << true;
+    QTest::newRow("score half written") << QByteArray("9") << QByteArray("Anna\r\n") << true;
+    QTest::newRow("score written") << QByteArray("9\r\n") << QByteArray("Anna\r\n") << true;
+    QTest::newRow("name half written") << QByteArray("9\r\n") << QByteArray("Bru") << true;
+    QTest::newRow("both written") << QByteArray("9\r\n") << QByteArray("Bruno\r\n") << true;
+    // Another game saved its own record since: the journal would undo it.
+    QTest::newRow("another game's record") << QByteArray("12\r\n") << QByteArray("Carla\r\n") << false;
+    QTest::newRow("a record file gone") << QByteArray("<missing>") << QByteArray("Anna\r\n") << false;
+    QTest::newRow("a record file now a pipe") << QByteArray("<pipe>") << QByteArray("Anna\r\n") << false;
+}
+
+void tst_FileTable::aStoppedSaveIsFinishedOrSetAsideByTheNextStart()
+{
+    QFETCH(QByteArray, score);
+    QFETCH(QByteArray, name);
+    QFETCH(bool, finished);
+    FakePlatform platform; // a failure ends the test, not the program
+    QTemporaryDir dir;
+    QCOMPARE(RedoJournal::write(dir.path(), {{"figX.txt", RedoJournal::checksum("7\r\n"), "9\r\n"},
+                                             {"nfigX.txt", RedoJournal::checksum("Anna\r\n"), "Bruno\r\n"}}),
+             0);
+    const QByteArray journal = fileContents(RedoJournal::path(dir.path()));
+    if (score == "<pipe>")
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("figX.txt")).constData(), 0644) == 0);
+    else if (score != "<missing>")
+        QVERIFY(writeFile(dir.filePath("figX.txt"), score));
+    QVERIFY(writeFile(dir.filePath("nfigX.txt"), name));
+
+    PipeUnblocker unblocker(dir.filePath("figX.txt"), 3000);
+
+    FileTable fresh; // the next run of the program
+    fresh.open(windowsPath(dir, "nfigX.txt"), OpenMode::Input, 1);
+    fresh.close(1);
+
+    QVERIFY2(!unblocker.hadToUnblock(), "the start waited on a pipe");
+    QVERIFY(platform.errors.isEmpty());
+    if (finished) {
+        QCOMPARE(fileContents(dir.filePath("figX.txt")), QByteArray("9\r\n"));
+        QCOMPARE(fileContents(dir.filePath("nfigX.txt")), QByteArray("Bruno\r\n"));
+        QCOMPARE(folderEntries(dir.path()), (QStringList{"figX.txt", "nfigX.txt"}));
+    } else {
+        if (score != "<pipe>")
+            QCOMPARE(fileContents(dir.filePath("figX.txt")), score);
+        QCOMPARE(fileContents(dir.filePath("nfigX.txt")), name);
+        QCOMPARE(fileContents(RedoJournal::path(dir.path()) + ".unfinished"), journal);
+        QVERIFY(!QFileInfo::exists(RedoJournal::path(dir.path())));
+        // A save goes on as usual beside it.
+        if (score != "<pipe>") {
+            saveRecord(fresh, dir.path(), "13", "Dario");
+            QCOMPARE(fileContents(dir.filePath("nfigX.txt")), QByteArray("Dario\r\n"));
+        }
+    }
+}
+
 void tst_FileTable::aJournalThatIsNotOursIsLeftAlone_data()
 {
     // "%root" stands for a folder that holds the record folder and the victim.
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("copy");
     QTest::addColumn<QByteArray>("handMade"); // the journal's bytes, when not written as ours
-    QTest::newRow("a file outside the folder") << "../victim.txt" << ".victim.txt.staged-abcdEFGH" << QByteArray();
-    QTest::newRow("a path") << "%root/victim.txt" << ".victim.txt.staged-abcdEFGH" << QByteArray();
-    QTest::newRow("a file in a folder below") << "sub/victim.txt" << ".victim.txt.staged-abcdEFGH" << QByteArray();
-    QTest::newRow("a pipe") << "pipe" << ".pipe.staged-abcdEFGH" << QByteArray();
-    QTest::newRow("a copy not named as ours") << "figX.txt" << ".figX.txt.backup" << QByteArray();
-    QTest::newRow("a copy in another folder") << "figX.txt" << "../victim.txt" << QByteArray();
+    QTest::newRow("a file outside the folder") << "../victim.txt" << QByteArray();
+    QTest::newRow("a path") << "%root/victim.txt" << QByteArray();
+    QTest::newRow("a file in a folder below") << "sub/victim.txt" << QByteArray();
+    QTest::newRow("cut short") << "figX.txt" << QByteArray("cut");
     QTest::newRow("lines of paths, by hand")
-        << "" << "" << QByteArray("%root/payload.txt\n%root/victim.txt\n%root/payload.txt\n%root/records/figX.txt\n");
+        << "" << QByteArray("%root/payload.txt\n%root/victim.txt\n%root/records/figX.txt\n");
 }
 
 void tst_FileTable::aJournalThatIsNotOursIsLeftAlone()
 {
     FakePlatform platform; // a failure ends the test, not the program
     QFETCH(QString, name);
-    QFETCH(QString, copy);
     QFETCH(QByteArray, handMade);
     QTemporaryDir root;
     const QString records = root.filePath("records");
     QVERIFY(QDir().mkpath(records + "/sub"));
     QVERIFY(writeFile(records + "/figX.txt", "7\r\n"));
     QVERIFY(writeFile(records + "/nfigX.txt", "Anna\r\n"));
-    QVERIFY(writeFile(records + "/.figX.txt.backup", "the user's own\r\n"));
     QVERIFY(writeFile(records + "/sub/victim.txt", "mine\r\n"));
-    QVERIFY(::mkfifo(QFile::encodeName(records + "/pipe").constData(), 0644) == 0);
     QVERIFY(writeFile(root.filePath("victim.txt"), "mine\r\n"));
     QVERIFY(writeFile(root.filePath("payload.txt"), "payload\r\n"));
-    const QString journal = ReplacementJournal::journalPath(records);
-    if (handMade.isEmpty())
-        QCOMPARE(ReplacementJournal::write(records, {{name.replace("%root", root.path()), copy, "payload\r\n"}}), 0);
-    else
+    const QString journal = RedoJournal::path(records);
+    const QByteArray mine = RedoJournal::checksum("mine\r\n");
+    QCOMPARE(RedoJournal::write(records, {{name.replace("%root", root.path()), mine, "payload\r\n"}}), 0);
+    if (handMade == "cut")
+        QVERIFY(writeFile(journal, fileContents(journal).chopped(1)));
+    else if (!handMade.isEmpty())
         QVERIFY(writeFile(journal, handMade.replace("%root", QFile::encodeName(root.path()))));
     const QByteArray journalBytes = fileContents(journal);
-    PipeUnblocker unblocker(records + "/pipe", 3000);
 
-    FileTable fresh; // the next run of the program
-    fresh.open(windowsPath(records, "figX.txt"), OpenMode::Append, 1);
-    fresh.close(1);
+    startInFolder(records);
 
-    QVERIFY(!unblocker.hadToUnblock());
+    QVERIFY(platform.errors.isEmpty());
     QCOMPARE(fileContents(records + "/figX.txt"), QByteArray("7\r\n"));
     QCOMPARE(fileContents(records + "/nfigX.txt"), QByteArray("Anna\r\n"));
-    QCOMPARE(fileContents(records + "/.figX.txt.backup"), QByteArray("the user's own\r\n"));
     QCOMPARE(fileContents(records + "/sub/victim.txt"), QByteArray("mine\r\n"));
     QCOMPARE(fileContents(root.filePath("victim.txt")), QByteArray("mine\r\n"));
     QCOMPARE(fileContents(root.filePath("payload.txt")), QByteArray("payload\r\n"));
     QCOMPARE(fileContents(journal), journalBytes); // not ours: left as it is
-    QCOMPARE(folderEntries(records),
-             (QStringList{".figX.txt.backup", ".replacing", "figX.txt", "nfigX.txt", "pipe", "sub"}));
+    QCOMPARE(folderEntries(records), (QStringList{".replacing", "figX.txt", "nfigX.txt", "sub"}));
 }
 
-void tst_FileTable::filesThatLookLikeCopiesAreKept()
+void tst_FileTable::linkedFilesAreWrittenWhereTheyAre_data()
 {
-    FakePlatform platform; // a failure ends the test, not the program
-    QTemporaryDir dir;
-    const QStringList lookAlikes{".figX.txt.backup", ".figX.txt.staged-abcdEFGH", ".nfigX.txt.a1B2c3",
-                                 "figX.txt.AbCdEf"};
-    for (const QString &name : lookAlikes)
-        QVERIFY(writeFile(dir.filePath(name), "the user's own\r\n"));
-    QVERIFY(writeFile(dir.filePath("figX.txt"), "7\r\n"));
-    QVERIFY(writeFile(dir.filePath("nfigX.txt"), "Anna\r\n"));
-
-    // A start, then a save, as the game does them.
-    FileTable files;
-    files.open(windowsPath(dir, "figX.txt"), OpenMode::Append, 1);
-    files.close(1);
-    files.beginReplacingTogether();
-    for (const auto &[name, line] : {std::pair{"figX.txt", "9"}, std::pair{"nfigX.txt", "Bruno"}}) {
-        files.open(windowsPath(dir, name), OpenMode::Output, 1);
-        files.printLine(1, line);
-        files.close(1);
-    }
-    files.commitReplacements();
-
-    QCOMPARE(fileContents(dir.filePath("figX.txt")), QByteArray("9\r\n"));
-    QCOMPARE(fileContents(dir.filePath("nfigX.txt")), QByteArray("Bruno\r\n"));
-    for (const QString &name : lookAlikes)
-        QCOMPARE(fileContents(dir.filePath(name)), QByteArray("the user's own\r\n"));
-    QCOMPARE(folderEntries(dir.path()).size(), lookAlikes.size() + 2);
+    QTest::addColumn<QString>("link"); // how the record files lead to the shared ones
+    QTest::newRow("relative symbolic links") << "relative";
+    QTest::newRow("absolute symbolic links") << "absolute";
+    QTest::newRow("hard links") << "hard";
 }
 
-void tst_FileTable::theLockOfASaveThatDiedIsTakenOver()
+void tst_FileTable::linkedFilesAreWrittenWhereTheyAre()
 {
-    FakePlatform platform; // a failure ends the test, not the program
-    QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath("figX.txt"), "7\r\n"));
-    const QString lock = ReplacementJournal::lockPath(dir.path());
-    // A program that takes the lock and dies holding it.
-    const pid_t child = ::fork();
-    if (child == 0) {
-        QLockFile held(lock);
-        ::_exit(held.tryLock(0) ? 0 : 1);
-    }
-    int status = -1;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    QVERIFY(QFileInfo::exists(lock));
-
-    QElapsedTimer clock;
-    clock.start();
-    FileTable files;
-    files.open(windowsPath(dir, "figX.txt"), OpenMode::Output, 1);
-    files.printLine(1, "9");
-    files.close(1);
-
-    QVERIFY2(clock.elapsed() < 5000, "the save waited for the lock of a program that is gone");
-    QCOMPARE(fileContents(dir.filePath("figX.txt")), QByteArray("9\r\n"));
-    QCOMPARE(folderEntries(dir.path()), QStringList{"figX.txt"});
-}
-
-void tst_FileTable::filesAreReplacedAtTheEndOfTheirLinks()
-{
+    QFETCH(QString, link);
     FakePlatform platform; // a failure ends the test, not the program
     QTemporaryDir root;
     const QString records = root.filePath("records");
     const QString shared = root.filePath("shared");
     QVERIFY(QDir().mkpath(records) && QDir().mkpath(shared));
-    QVERIFY(writeFile(shared + "/score.txt", "7\r\n"));
-    QVERIFY(writeFile(shared + "/name.txt", "Anna\r\n"));
-    QVERIFY(QFile::link("../shared/score.txt", records + "/figX.txt")); // relative
-    QVERIFY(QFile::link(shared + "/name.txt", records + "/nfigX.txt"));  // absolute
+    struct stat before[2];
+    const QStringList sharedFiles{shared + "/score.txt", shared + "/name.txt"};
+    const QStringList recordFiles{records + "/figX.txt", records + "/nfigX.txt"};
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(writeFile(sharedFiles[i], i == 0 ? "7\r\n" : "Anna, who held the record\r\n"));
+        QVERIFY(::chmod(QFile::encodeName(sharedFiles[i]).constData(), 0664) == 0);
+        if (link == "hard")
+            QVERIFY(::link(QFile::encodeName(sharedFiles[i]).constData(), QFile::encodeName(recordFiles[i]).constData()) == 0);
+        else
+            QVERIFY(QFile::link(link == "absolute" ? sharedFiles[i] : "../shared/" + QFileInfo(sharedFiles[i]).fileName(),
+                                recordFiles[i]));
+        QVERIFY(::stat(QFile::encodeName(sharedFiles[i]).constData(), &before[i]) == 0);
+    }
 
     FileTable files;
-    files.open(windowsPath(records, "nfigX.txt"), OpenMode::Input, 1);
-    QCOMPARE(files.input(files.length(1), 1), QStringLiteral("Anna\r\n"));
-    files.close(1);
-    files.beginReplacingTogether();
-    for (const auto &[name, line] : {std::pair{"figX.txt", "9"}, std::pair{"nfigX.txt", "Bruno"}}) {
-        files.open(windowsPath(records, name), OpenMode::Output, 1);
-        files.printLine(1, line);
-        files.close(1);
-    }
-    files.commitReplacements();
+    saveRecord(files, records, "9", "Bruno");
 
     QCOMPARE(fileContents(shared + "/score.txt"), QByteArray("9\r\n"));
     QCOMPARE(fileContents(shared + "/name.txt"), QByteArray("Bruno\r\n"));
-    QCOMPARE(QFileInfo(records + "/figX.txt").symLinkTarget(), shared + "/score.txt");
-    QCOMPARE(QFileInfo(records + "/nfigX.txt").symLinkTarget(), shared + "/name.txt");
+    for (int i = 0; i < 2; ++i) {
+        struct stat after;
+        QVERIFY(::stat(QFile::encodeName(sharedFiles[i]).constData(), &after) == 0);
+        QCOMPARE(after.st_ino, before[i].st_ino); // the same file, not a new one
+        QCOMPARE(after.st_nlink, before[i].st_nlink);
+        QCOMPARE(after.st_mode, before[i].st_mode);
+        QCOMPARE(QFileInfo(recordFiles[i]).isSymLink(), link != "hard");
+    }
     QCOMPARE(folderEntries(records), (QStringList{"figX.txt", "nfigX.txt"}));
     QCOMPARE(folderEntries(shared), (QStringList{"name.txt", "score.txt"}));
 }
 
-QTEST_GUILESS_MAIN(tst_FileTable)
+void tst_FileTable::aSaveWaitsForAnotherGameWithItsWindowPainted_data()
+{
+    QTest::addColumn<int>("holdMs");   // how long another game holds the score file
+    QTest::addColumn<bool>("saved");   // else the wait runs out: an error
+    QTest::newRow("the other game lets go") << 600 << true;
+    QTest::newRow("the other game holds on") << 5000 << false;
+}
+
+void tst_FileTable::aSaveWaitsForAnotherGameWithItsWindowPainted()
+{
+    QFETCH(int, holdMs);
+    QFETCH(bool, saved);
+    FakePlatform platform;
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("figX.txt"), "7\r\n"));
+    QVERIFY(writeFile(dir.filePath("nfigX.txt"), "Anna\r\n"));
+    PaintCounter window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TimerControl countdown(50, true);
+    int ticks = 0;
+    connect(&countdown, &TimerControl::timer, [&] { ++ticks; });
+    const LockHolder other(dir.filePath("figX.txt"), holdMs);
+    QVERIFY(other.isLocked());
+    const int paintsBefore = window.paints;
+    QTimer::singleShot(200, &window, [&] { window.update(); }); // the window is uncovered meanwhile
+
+    FileTable files;
+    files.setLockWait(2000);
+    QElapsedTimer clock;
+    clock.start();
+    bool ended = false;
+    try {
+        saveRecord(files, dir.path(), "9", "Bruno");
+    } catch (const ProgramEnded &) {
+        ended = true;
+    }
+    const qint64 waited = clock.elapsed();
+
+    QVERIFY2(window.paints > paintsBefore, "the window was not painted while the save waited");
+    QCOMPARE(ticks, 0); // no tick runs a handler in the middle of the save
+    QCOMPARE(ended, !saved);
+    if (saved) {
+        QVERIFY2(waited >= holdMs - 100, qPrintable(QString("waited %1 ms").arg(waited)));
+        QCOMPARE(fileContents(dir.filePath("figX.txt")), QByteArray("9\r\n"));
+        QCOMPARE(fileContents(dir.filePath("nfigX.txt")), QByteArray("Bruno\r\n"));
+    } else {
+        QVERIFY2(waited >= 2000 && waited < holdMs, qPrintable(QString("waited %1 ms").arg(waited)));
+        QCOMPARE(platform.errors.size(), 1);
+        QCOMPARE(platform.errors[0].prompt, QStringLiteral("Errore di run-time '70':\n\nAutorizzazione negata"));
+        QCOMPARE(fileContents(dir.filePath("figX.txt")), QByteArray("7\r\n"));
+        QCOMPARE(fileContents(dir.filePath("nfigX.txt")), QByteArray("Anna\r\n"));
+    }
+    QCOMPARE(folderEntries(dir.path()), (QStringList{"figX.txt", "nfigX.txt"}));
+}
+
+QTEST_MAIN(tst_FileTable)
 #include "tst_filetable.moc"

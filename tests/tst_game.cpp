@@ -55,6 +55,8 @@ private slots:
     void aFailedSaveLeavesTheOldRecordWhole();
     void aFullDiskLeavesTheOldRecordWhole_data();
     void aFullDiskLeavesTheOldRecordWhole();
+    void aRecordSavedMeanwhileByAnotherGameStands_data();
+    void aRecordSavedMeanwhileByAnotherGameStands();
     void aTickDuringTheFarewellStartsNoSecondEnd_data();
     void aTickDuringTheFarewellStartsNoSecondEnd();
 
@@ -505,15 +507,12 @@ void tst_Game::aFailedSaveLeavesTheOldRecordWhole()
 
 void tst_Game::aFullDiskLeavesTheOldRecordWhole_data()
 {
-    // Each step of the save needs a page of its own: the lock, the journal, the new
-    // score, the new name. The disk fills up at each of them in turn.
+    // The journal needs a page of its own; the record files are rewritten in the pages
+    // they hold.
     QTest::addColumn<int>("freePages");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("no room for the lock") << 0 << false;
-    QTest::newRow("no room for the journal") << 1 << false;
-    QTest::newRow("no room for the new score") << 2 << false;
-    QTest::newRow("no room for the new name") << 3 << false;
-    QTest::newRow("room for all") << 4 << true;
+    QTest::newRow("no room for the journal") << 0 << false;
+    QTest::newRow("room for the journal") << 1 << true;
 }
 
 void tst_Game::aFullDiskLeavesTheOldRecordWhole()
@@ -540,6 +539,31 @@ void tst_Game::aFullDiskLeavesTheOldRecordWhole()
         QCOMPARE(fileContents(recordFile("figX.txt")), QByteArray("2\r\n"));
         QCOMPARE(fileContents(recordFile("nfigX.txt")), QByteArray("Anna\r\n"));
     }
+    QCOMPARE(folderEntries(m_records), (QStringList{"figX.txt", "nfigX.txt"}));
+}
+
+void tst_Game::aRecordSavedMeanwhileByAnotherGameStands_data()
+{
+    // Bruno's game read Anna's 2 at its start; another game has saved since.
+    QTest::addColumn<QByteArray>("score");
+    QTest::newRow("a better record") << QByteArray("5\r\n");
+    QTest::newRow("the same score") << QByteArray("3\r\n");
+}
+
+void tst_Game::aRecordSavedMeanwhileByAnotherGameStands()
+{
+    QFETCH(QByteArray, score);
+    startGameThatBeatsTheRecord();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(writeFile(recordFile("figX.txt"), score));
+    QVERIFY(writeFile(recordFile("nfigX.txt"), "Carla\r\n"));
+
+    QCOMPARE(runToTheEnd(&Form1::exit_Click), 0);
+
+    QCOMPARE(platform->boxes.size(), 1); // the farewell; no confirmation
+    QCOMPARE(fileContents(recordFile("figX.txt")), score);
+    QCOMPARE(fileContents(recordFile("nfigX.txt")), QByteArray("Carla\r\n"));
     QCOMPARE(folderEntries(m_records), (QStringList{"figX.txt", "nfigX.txt"}));
 }
 

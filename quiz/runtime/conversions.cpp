@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
+#include <stdlib.h>
 
 namespace rt {
 
@@ -14,6 +16,12 @@ namespace {
 bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+// What may stand before a leading number: a line end is no blank.
+bool isBlankBeforeNumber(QChar c)
+{
+    return c == u' ' || c == u'\t';
 }
 
 // Length of the number at text[from...]: sign, digits, optional fraction, optional
@@ -49,10 +57,11 @@ qsizetype numberLength(const QString &text, qsizetype from)
 
 double parse(const QString &text, qsizetype from, qsizetype length)
 {
-    // The matched text is plain ASCII, so the C library reads it the same in every locale
-    // once the decimal point is the only separator it can meet.
+    // Read in the C locale, whatever the program's: elsewhere the C library's decimal
+    // point may be a comma, and ".5e1" would read as 0.
+    static const locale_t c = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     const QByteArray ascii = text.mid(from, length).toLatin1();
-    return std::strtod(ascii.constData(), nullptr);
+    return ::strtod_l(ascii.constData(), nullptr, c);
 }
 
 } // namespace
@@ -86,7 +95,7 @@ QString Format(double value, const QString &pattern)
 double Val(const QString &text)
 {
     qsizetype from = 0;
-    while (from < text.size() && isBlank(text[from]))
+    while (from < text.size() && isBlankBeforeNumber(text[from]))
         ++from;
     const qsizetype length = numberLength(text, from);
     return length == 0 ? 0.0 : parse(text, from, length);

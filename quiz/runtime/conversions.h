@@ -18,8 +18,9 @@ float Int(float value);
 // A whole number with at least as many digits as the pattern has zeros: Format(5, "00") is "05".
 QString Format(double value, const QString &pattern);
 
-// The number a text begins with, after leading blanks; 0 when it begins with none.
-// What follows the number is ignored, so a record line "12\r\n" reads as 12.
+// The number a text begins with, after leading blanks and tabs; 0 when it begins with
+// none (a line end is no blank). What follows the number is ignored, so a record line
+// "12\r\n" reads as 12. The decimal point is "." in every locale.
 double Val(const QString &text);
 
 // The number a text spells, blanks around it allowed; any other text raises the

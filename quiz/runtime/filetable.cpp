@@ -1,34 +1,49 @@
 #include "filetable.h"
 
 #include "ansitext.h"
-#include "replacementjournal.h"
+#include "diskio.h"
+#include "filelock.h"
+#include "redojournal.h"
 #include "windowspath.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace rt {
 
+// A file a transaction holds, open and locked, under one descriptor for all its uses: on
+// some network file systems closing any descriptor of a file lets go of its lock.
+struct FileTable::LockedFile
+{
+    QString path;
+    int fd = -1;
+    bool writable = false;
+    bool exclusive = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    QByteArray before;               // a writing transaction's: the content it found
+    std::optional<QByteArray> after; // what the transaction writes into it
+
+    ~LockedFile()
+    {
+        if (fd >= 0)
+            ::close(fd); // and with it the lock
+    }
+};
+
 struct FileTable::OpenFile
 {
     OpenMode mode;
-    QString target;              // the file the number stands for
-    std::unique_ptr<QFile> file; // open on disk: Input, Append, Output in place
-    QByteArray written;          // Output: all that was written, for its new copy
-};
-
-struct FileTable::Replacement
-{
-    QString target;
-    QByteArray contents;
+    std::shared_ptr<LockedFile> file;
+    qint64 position = 0; // Input
+    QByteArray written;  // Output: held until the transaction ends
 };
 
 namespace {
@@ -36,11 +51,10 @@ namespace {
 constexpr int firstNumber = 1;
 constexpr int lastNumber = 255;
 
-// A save holds its folder's lock for the few milliseconds of its writes. The lock of a
-// program that died is taken over at once, its process being gone; one whose owner
-// cannot be told (a lock file cut short by a kill) once it is this old.
-constexpr int staleLockMs = 10000;
-constexpr int lockWaitMs = 15000;
+// A save takes a few milliseconds, a second or so on a slow network share; a whole class
+// ending at once takes turns. Only a program that holds a file far longer than that is
+// taken to be stuck.
+constexpr int lockWaitMs = 90000;
 
 bool diskIsFull(int error)
 {
@@ -52,28 +66,9 @@ ErrorNumber writeError(int error)
     return diskIsFull(error) ? ErrorNumber::DiskFull : ErrorNumber::DeviceIoError;
 }
 
-ErrorNumber replaceError(int error)
+bool noJournalCanBeKept(int error)
 {
-    if (diskIsFull(error))
-        return ErrorNumber::DiskFull;
-    if (error == EACCES || error == EPERM || error == EROFS)
-        return ErrorNumber::PermissionDenied;
-    return ErrorNumber::PathFileAccessError;
-}
-
-// Whether the program, as the user it runs as, may write the file, or make files in
-// the folder.
-bool mayWrite(const QString &path)
-{
-    const int access = QFileInfo(path).isDir() ? W_OK | X_OK : W_OK;
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), access, AT_EACCESS) == 0;
-}
-
-bool folderIsFull(const QString &folder)
-{
-    struct statvfs info;
-    return ::statvfs(QFile::encodeName(folder).constData(), &info) == 0
-           && (info.f_bavail == 0 || info.f_favail == 0);
+    return error == EACCES || error == EPERM || error == EROFS;
 }
 
 // Why an open failed, in the runtime's terms; `error` is the errno, or 0 when unknown.
@@ -102,31 +97,6 @@ ErrorNumber openError(const QString &localPath, OpenMode mode, int error)
     return ErrorNumber::PathFileAccessError;
 }
 
-// Something other than a regular file (a pipe, a device, a folder), seen without
-// opening it.
-bool isNoRegularFile(const QString &localPath)
-{
-    struct stat info;
-    return ::stat(QFile::encodeName(localPath).constData(), &info) == 0 && !S_ISREG(info.st_mode);
-}
-
-// Opens a regular file. The open never waits: a pipe put in the file's place after the
-// look above is refused, not waited on.
-int openRegular(const QString &localPath, int flags)
-{
-    const int fd = ::open(QFile::encodeName(localPath).constData(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return -1;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        errno = EISDIR; // no file to read or write: an access error
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
 } // namespace
 
 FileTable &FileTable::instance()
@@ -135,7 +105,7 @@ FileTable &FileTable::instance()
     return table;
 }
 
-FileTable::FileTable() = default;
+FileTable::FileTable() : m_lockWaitMs(lockWaitMs) {}
 FileTable::~FileTable() = default;
 
 Integer FileTable::freeFile() const
@@ -154,53 +124,28 @@ void FileTable::open(const QString &path, OpenMode mode, Integer number)
         fail(ErrorNumber::FileAlreadyOpen);
 
     const QString localPath = resolvePath(path);
-    const QString folder = QFileInfo(localPath).absolutePath();
-    if (!m_checkedFolders.contains(folder)) {
-        m_checkedFolders.insert(folder);
-        finishInterruptedSave(folder);
-    }
+    // A transaction's first look at the disk: a save that was stopped half way is
+    // finished first.
+    if (m_files.empty() && m_held.empty())
+        finishInterrupted(QFileInfo(localPath).absolutePath());
     if (fails(Step::Open, localPath))
         fail(openError(localPath, mode, 0));
-    if (isNoRegularFile(localPath))
-        fail(ErrorNumber::PathFileAccessError);
 
     auto entry = std::make_unique<OpenFile>();
     entry->mode = mode;
-    entry->target = localPath;
-    int flags = mode == OpenMode::Input ? O_RDONLY : O_WRONLY | O_APPEND | O_CREAT;
-    if (mode == OpenMode::Output) {
-        if (!QFileInfo(folder).isDir())
-            fail(ErrorNumber::PathNotFound);
-        lockForSaving(folder);
-        const QString end = linkEnd(localPath);
-        const QString endFolder = QFileInfo(end).absolutePath();
-        if (QFileInfo::exists(end) && !mayWrite(end))
-            fail(ErrorNumber::PermissionDenied);
-        if (!QFileInfo(endFolder).isDir())
-            fail(ErrorNumber::PathNotFound);
-        // What is written is kept, and written in full beside the file when it is
-        // closed, to replace it. Where no new file can be made, the file itself is
-        // rewritten.
-        if (mayWrite(endFolder)) {
-            lockLinkedFolder(endFolder);
-            m_files[number] = std::move(entry);
-            return;
-        }
-        flags = O_WRONLY | O_TRUNC;
-    }
-    const int fd = openRegular(localPath, flags);
-    if (fd < 0)
-        fail(openError(localPath, mode, errno));
-    entry->file = std::make_unique<QFile>();
-    entry->file->open(fd, mode == OpenMode::Input ? QIODevice::ReadOnly : QIODevice::WriteOnly,
-                      QFileDevice::AutoCloseHandle);
+    entry->file = lock(localPath, mode);
+    if (m_transaction && std::find(m_held.begin(), m_held.end(), entry->file) == m_held.end())
+        m_held.push_back(entry->file);
     m_files[number] = std::move(entry);
 }
 
 qint64 FileTable::length(Integer number)
 {
     OpenFile &entry = openFile(number);
-    return entry.file ? entry.file->size() : entry.written.size();
+    if (entry.mode == OpenMode::Output)
+        return entry.written.size();
+    struct stat info;
+    return ::fstat(entry.file->fd, &info) == 0 ? qint64(info.st_size) : 0;
 }
 
 QString FileTable::input(qint64 count, Integer number)
@@ -208,7 +153,21 @@ QString FileTable::input(qint64 count, Integer number)
     OpenFile &entry = openFile(number);
     if (entry.mode != OpenMode::Input)
         fail(ErrorNumber::BadFileNameOrNumber);
-    return fromAnsi(entry.file->read(count));
+    QByteArray bytes(count, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < count) {
+        const ssize_t read = ::pread(entry.file->fd, bytes.data() + got, size_t(count - got), off_t(entry.position + got));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            fail(ErrorNumber::DeviceIoError);
+        if (read == 0)
+            break;
+        got += read;
+    }
+    entry.position += got;
+    bytes.truncate(got);
+    return fromAnsi(bytes);
 }
 
 void FileTable::printLine(Integer number, const QString &text)
@@ -217,12 +176,16 @@ void FileTable::printLine(Integer number, const QString &text)
     if (entry.mode == OpenMode::Input)
         fail(ErrorNumber::BadFileNameOrNumber);
     const QByteArray line = toAnsi(text) + "\r\n";
-    if (fails(Step::Write, entry.target))
+    if (fails(Step::Write, entry.file->path))
         fail(ErrorNumber::DeviceIoError);
-    if (entry.file)
-        if (const int error = writeToDisk(entry.file->handle(), line))
-            fail(writeError(error));
-    entry.written += line;
+    if (entry.mode == OpenMode::Output) {
+        entry.written += line;
+        return;
+    }
+    struct stat info;
+    const int error = ::fstat(entry.file->fd, &info) != 0 ? errno : writeAt(entry.file->fd, line, info.st_size);
+    if (error)
+        fail(writeError(error));
 }
 
 void FileTable::close(Integer number)
@@ -232,52 +195,43 @@ void FileTable::close(Integer number)
         return; // closing a number that is not open does nothing
     std::unique_ptr<OpenFile> entry = std::move(found->second);
     m_files.erase(found);
-
-    if (entry->mode == OpenMode::Output && fails(Step::Close, entry->target))
+    if (entry->mode != OpenMode::Output)
+        return;
+    if (fails(Step::Close, entry->file->path))
         fail(ErrorNumber::DeviceIoError);
-    if (entry->file) {
-        entry->file->close();
-        if (entry->mode != OpenMode::Output)
-            return;
-    } else {
-        m_held.push_back({entry->target, entry->written});
-    }
-    if (!m_together)
-        commitReplacements();
+    entry->file->after = entry->written;
+    if (!m_transaction)
+        writeTogether({entry->file});
 }
 
-void FileTable::beginReplacingTogether()
+void FileTable::beginTransaction(Access access)
 {
-    m_together = true;
+    m_transaction = access;
 }
 
-void FileTable::commitReplacements()
+void FileTable::commit()
 {
-    m_together = false;
-    std::vector<Replacement> held;
+    Files held;
     held.swap(m_held);
+    m_transaction.reset();
+    writeTogether(held);
+}
 
-    // The files of the locked folder replace theirs together, with the journal; any
-    // other file on its own.
-    std::vector<ReplacementJournal::Entry> together;
-    for (const Replacement &file : held) {
-        const QFileInfo target(file.target);
-        const ReplacementJournal::Entry entry{target.fileName(), ReplacementJournal::copyName(target.fileName()),
-                                              file.contents};
-        if (m_lock && target.absolutePath() == m_lockedFolder)
-            together.push_back(entry);
-        else if (const int error = ReplacementJournal::replace(target.absolutePath(), {entry}, false))
-            fail(replaceError(error));
-    }
-    if (!together.empty())
-        if (const int error = ReplacementJournal::replace(m_lockedFolder, together, true))
-            fail(replaceError(error));
-    releaseLock();
+void FileTable::closeAll()
+{
+    m_files.clear();
+    m_held.clear();
+    m_transaction.reset();
 }
 
 void FileTable::setFaultHook(FaultHook hook)
 {
     m_faultHook = std::move(hook);
+}
+
+void FileTable::setLockWait(int ms)
+{
+    m_lockWaitMs = ms;
 }
 
 FileTable::OpenFile &FileTable::openFile(Integer number)
@@ -293,83 +247,141 @@ bool FileTable::fails(Step step, const QString &localPath) const
     return m_faultHook && m_faultHook(step, localPath);
 }
 
-std::unique_ptr<QLockFile> FileTable::takeLock(const QString &folder)
+std::shared_ptr<FileTable::LockedFile> FileTable::findLocked(const QString &localPath) const
 {
-    auto lock = std::make_unique<QLockFile>(ReplacementJournal::lockPath(folder));
-    lock->setStaleLockTime(staleLockMs);
-    if (lock->tryLock(lockWaitMs))
-        return lock;
-    switch (lock->error()) {
-    case QLockFile::PermissionError:
-        return nullptr; // a folder the program may not write into holds no lock
-    case QLockFile::LockFailedError:
-        fail(ErrorNumber::PermissionDenied); // another game holds it and does not let go
-    default:
-        fail(folderIsFull(folder) ? ErrorNumber::DiskFull : ErrorNumber::PathFileAccessError);
+    struct stat info;
+    if (::stat(QFile::encodeName(localPath).constData(), &info) != 0)
+        return nullptr;
+    auto same = [&](const std::shared_ptr<LockedFile> &file) {
+        return file->device == info.st_dev && file->inode == info.st_ino;
+    };
+    for (const auto &file : m_held)
+        if (same(file))
+            return file;
+    for (const auto &[number, entry] : m_files)
+        if (same(entry->file))
+            return entry->file;
+    return nullptr;
+}
+
+std::shared_ptr<FileTable::LockedFile> FileTable::lock(const QString &localPath, OpenMode mode)
+{
+    const bool writes = mode != OpenMode::Input;
+    const bool exclusive = m_transaction ? *m_transaction == Access::Write : mode == OpenMode::Output;
+    // A file this program holds already is used as it is: a second lock on it would wait
+    // for the first.
+    if (std::shared_ptr<LockedFile> held = findLocked(localPath)) {
+        if (writes && !held->writable)
+            fail(ErrorNumber::PermissionDenied);
+        return held;
     }
+
+    auto file = std::make_shared<LockedFile>();
+    file->path = localPath;
+    file->fd = openRegular(localPath, O_RDWR, writes);
+    file->writable = file->fd >= 0;
+    if (!file->writable && !writes && (errno == EACCES || errno == EPERM || errno == EROFS))
+        file->fd = openRegular(localPath, O_RDONLY, false);
+    if (file->fd < 0)
+        fail(openError(localPath, mode, errno));
+    file->exclusive = exclusive;
+    if (!lockFile(file->fd, exclusive, m_lockWaitMs))
+        fail(ErrorNumber::PermissionDenied); // another program holds it and does not let go
+    struct stat info;
+    if (::fstat(file->fd, &info) != 0 || (exclusive && readWhole(file->fd, file->before) != 0))
+        fail(ErrorNumber::DeviceIoError);
+    file->device = info.st_dev;
+    file->inode = info.st_ino;
+    return file;
 }
 
-void FileTable::finishInterruptedSave(const QString &folder)
+void FileTable::finishInterrupted(const QString &folder)
 {
-    // Without a journal nothing was left half done, and without a lock file no save is
-    // under way: then there is nothing to wait for.
-    if (!QFileInfo::exists(ReplacementJournal::journalPath(folder))
-        && !QFileInfo::exists(ReplacementJournal::lockPath(folder)))
+    struct stat info;
+    if (::lstat(QFile::encodeName(RedoJournal::path(folder)).constData(), &info) != 0)
+        return; // the common case: nothing was left half done
+    std::optional<std::vector<RedoJournal::Entry>> journal = RedoJournal::read(folder);
+    if (!journal)
         return;
-    std::unique_ptr<QLockFile> lock = takeLock(folder);
-    if (!lock)
-        return; // nothing the program could finish there
-    const int error = ReplacementJournal::finishInterrupted(folder);
-    lock.reset();
-    if (error)
-        fail(replaceError(error));
-}
 
-void FileTable::lockForSaving(const QString &folder)
-{
-    if (m_lock)
-        return; // this save holds it already
-    m_lock = takeLock(folder);
-    if (!m_lock)
-        return; // files are rewritten in place there
-    m_lockedFolder = folder;
-    // A save that died before this one leaves its journal: it goes first.
-    if (const int error = ReplacementJournal::finishInterrupted(folder))
-        fail(replaceError(error));
-}
-
-void FileTable::lockLinkedFolder(const QString &endFolder)
-{
-    // Record files that link into a shared folder (a class's record): games whose own
-    // record folders link there must save one after the other as well.
-    const QString shared = QFileInfo(endFolder).canonicalFilePath();
-    if (!m_lock || shared == QFileInfo(m_lockedFolder).canonicalFilePath()
-        || m_linkedLocks.count(shared))
+    // Under the locks of all its files, so that no other program reads or writes them
+    // meanwhile. Nothing here stops the start: a journal that cannot be finished is set
+    // aside, and one whose files another program holds too long is tried again next time.
+    Files files;
+    for (const RedoJournal::Entry &entry : *journal) {
+        auto file = std::make_shared<LockedFile>();
+        file->fd = openRegular(folder + u'/' + entry.name, O_RDWR, false);
+        if (file->fd < 0)
+            return RedoJournal::setAside(folder);
+        if (!lockFile(file->fd, true, m_lockWaitMs))
+            return;
+        files.push_back(file);
+    }
+    // Read again now that no other program can finish or replace it.
+    journal = RedoJournal::read(folder);
+    if (!journal || journal->size() != files.size())
         return;
-    if (std::unique_ptr<QLockFile> lock = takeLock(shared))
-        m_linkedLocks.emplace(shared, std::move(lock));
+    for (size_t i = 0; i < files.size(); ++i) {
+        const RedoJournal::Entry &entry = (*journal)[i];
+        // Each file holds what it held, or what it was being given when the program
+        // stopped; anything else was written by another program since.
+        if (readWhole(files[i]->fd, files[i]->before) != 0
+            || (RedoJournal::checksum(files[i]->before) != entry.beforeSum && !entry.after.startsWith(files[i]->before)))
+            return RedoJournal::setAside(folder);
+    }
+    for (size_t i = 0; i < files.size(); ++i)
+        if (files[i]->before != (*journal)[i].after && rewrite(files[i]->fd, (*journal)[i].after) != 0)
+            return; // the disk refuses now; the journal stays for the next start
+    RedoJournal::clear(folder);
 }
 
-void FileTable::releaseLock()
+void FileTable::writeTogether(const Files &files)
 {
-    m_linkedLocks.clear();
-    m_lock.reset(); // unlocks and removes the lock file
-    m_lockedFolder.clear();
-}
+    Files changed;
+    for (const auto &file : files)
+        if (file->after)
+            changed.push_back(file);
+    if (changed.empty())
+        return;
 
-void FileTable::discardReplacements()
-{
-    // What was kept for new copies is dropped: none of it is on disk yet.
-    m_held.clear();
-    m_files.clear();
-    m_together = false;
-    releaseLock();
+    // The journal lies beside the files as the program names them, not at the ends of
+    // their links: in a folder of the player's, never in a shared one.
+    const QString folder = QFileInfo(changed.front()->path).absolutePath();
+    bool journalled = true;
+    std::vector<RedoJournal::Entry> entries;
+    for (const auto &file : changed) {
+        const QFileInfo info(file->path);
+        journalled = journalled && info.absolutePath() == folder;
+        entries.push_back({info.fileName(), RedoJournal::checksum(file->before), *file->after});
+    }
+    if (journalled) {
+        const int error = RedoJournal::write(folder, entries);
+        if (error && !noJournalCanBeKept(error))
+            fail(writeError(error));
+        journalled = error == 0;
+    }
+
+    for (size_t i = 0; i < changed.size(); ++i) {
+        if (const int error = rewrite(changed[i]->fd, *changed[i]->after)) {
+            // Back to what they held; should that fail too, the journal finishes the save
+            // at the next start.
+            bool restored = true;
+            for (size_t j = 0; j <= i; ++j)
+                restored = rewrite(changed[j]->fd, changed[j]->before) == 0 && restored;
+            if (restored && journalled)
+                RedoJournal::clear(folder);
+            fail(writeError(error));
+        }
+    }
+    if (journalled)
+        RedoJournal::clear(folder);
 }
 
 void FileTable::fail(ErrorNumber number)
 {
-    // The program ends after the error box: leave no half-written copy behind.
-    discardReplacements();
+    // The program ends after the error box: nothing held is written, and no other game is
+    // kept waiting meanwhile.
+    closeAll();
     raiseError(number);
 }
 

@@ -3,16 +3,13 @@
 #include "integer.h"
 #include "runtimeerror.h"
 
-#include <QByteArray>
-#include <QSet>
 #include <QString>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
-
-class QLockFile;
 
 namespace rt {
 
@@ -22,19 +19,20 @@ enum class OpenMode { Input, Output, Append };
 // Windows-1252. Every failure is a run-time error; a file that is not a regular file
 // (a pipe, a device) is one at once, and is never waited on.
 //
-// A file opened for Output is written in full beside its target and takes the target's
-// place when it is closed; a target that is a link is replaced at the link's end, and
-// the link stays. Between beginReplacingTogether() and commitReplacements() the files
-// closed are held back and replace their targets together: a failure before that
-// leaves every target as it was, and a program stopped while they replace them is
-// finished by the next one (see ReplacementJournal). A save holds the folder's lock,
-// and that of any folder its files link into, from its first file to the last, so that
-// games sharing a folder save one after the other. In a folder the program may not
-// write into, files it may write are rewritten in place, one after the other: there
-// all-or-nothing cannot be had.
+// Several programs may share files (a class sharing one record, through links), so every
+// open belongs to a transaction: one begun and committed around several opens, or else
+// one of its own, which ends when the file is closed. A transaction locks each file it
+// opens against other programs until it ends, shared when it reads and exclusive when it
+// writes (see lockFile), so that the files are read as they stand before or after
+// another program's transaction, never in its middle. What a transaction writes is held
+// until it commits and is then written into the files in place, all together: with a
+// journal beside them (RedoJournal) where one can be kept, so that a program stopped half
+// way is finished by the next one; elsewhere one file after the other. Files are never
+// replaced by new ones: they keep their owner, group, mode and links.
 class FileTable
 {
 public:
+    enum class Access { Read, Write };
     // Steps at which a test can make the disk fail.
     enum class Step { Open, Write, Close };
     using FaultHook = std::function<bool(Step step, const QString &localPath)>;
@@ -51,34 +49,32 @@ public:
     void printLine(Integer number, const QString &text);
     void close(Integer number);
 
-    void beginReplacingTogether();
-    void commitReplacements();
+    void beginTransaction(Access access);
+    void commit();
+    // Closes every file and lets go of every lock, writing nothing that is held.
+    void closeAll();
 
     void setFaultHook(FaultHook hook);
+    // How long an open waits for other programs to let go of the file.
+    void setLockWait(int ms);
 
 private:
+    struct LockedFile;
     struct OpenFile;
-    struct Replacement;
+    using Files = std::vector<std::shared_ptr<LockedFile>>;
 
     OpenFile &openFile(Integer number);
     bool fails(Step step, const QString &localPath) const;
-    // The folder's save lock, or nothing where no lock can be made (a folder the
-    // program may not write into); held by another game for long, a run-time error.
-    std::unique_ptr<QLockFile> takeLock(const QString &folder);
-    void finishInterruptedSave(const QString &folder);
-    void lockForSaving(const QString &folder);
-    void lockLinkedFolder(const QString &endFolder);
-    void releaseLock();
+    std::shared_ptr<LockedFile> lock(const QString &localPath, OpenMode mode);
+    std::shared_ptr<LockedFile> findLocked(const QString &localPath) const;
+    void finishInterrupted(const QString &folder);
+    void writeTogether(const Files &files);
     [[noreturn]] void fail(ErrorNumber number);
-    void discardReplacements();
 
     std::map<int, std::unique_ptr<OpenFile>> m_files;
-    std::vector<Replacement> m_held;
-    QSet<QString> m_checkedFolders; // folders whose interrupted saves are finished
-    std::unique_ptr<QLockFile> m_lock; // held by a save, from its first file to the last
-    QString m_lockedFolder;
-    std::map<QString, std::unique_ptr<QLockFile>> m_linkedLocks; // folders the locked one's links lead to
-    bool m_together = false;
+    std::optional<Access> m_transaction; // one begun by the program
+    Files m_held;                        // what it has locked so far
+    int m_lockWaitMs;
     FaultHook m_faultHook;
 };
 

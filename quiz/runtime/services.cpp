@@ -88,6 +88,16 @@ void PrintLine(Integer number, const QString &text)
     FileTable::instance().printLine(number, text);
 }
 
+void BeginTransaction(Access access)
+{
+    FileTable::instance().beginTransaction(access);
+}
+
+void CommitTransaction()
+{
+    FileTable::instance().commit();
+}
+
 int sndPlaySound(const QString &path, int flags)
 {
     Q_UNUSED(flags); // every sound here is asynchronous and without a default sound
@@ -114,6 +124,7 @@ QString GetWindowsDirectory()
 
 void End()
 {
+    FileTable::instance().closeAll();
     Platform::current().end(0);
 }
 

@@ -35,6 +35,13 @@ qint64 LOF(Integer number);
 QString Input(qint64 count, Integer number);
 void PrintLine(Integer number, const QString &text);
 
+// Files shared with other programs (see FileTable): the files opened between the two
+// calls are locked against them until the second, and what is written into them is
+// written at the second, all together.
+using Access = FileTable::Access;
+void BeginTransaction(Access access);
+void CommitTransaction();
+
 // Plays a wave file. Only the asynchronous, no-default-sound way is offered: the call
 // returns at once, a new sound cuts short the one playing, a sound that cannot be
 // played is silence.
@@ -45,7 +52,7 @@ int sndPlaySound(const QString &path, int flags);
 // The desktop's folder for the program's lasting files, created when missing.
 QString GetWindowsDirectory();
 
-// Ends the program at once with status 0; nothing after it runs.
+// Ends the program at once with status 0, closing every file; nothing after it runs.
 [[noreturn]] void End();
 
 } // namespace rt

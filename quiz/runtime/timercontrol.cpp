@@ -11,6 +11,7 @@ QList<TimerControl *> &timers()
     static QList<TimerControl *> all;
     return all;
 }
+int ticksHeld = 0;
 } // namespace
 
 TimerControl::TimerControl(int interval, bool enabled, QObject *parent) : QObject(parent)
@@ -18,7 +19,10 @@ TimerControl::TimerControl(int interval, bool enabled, QObject *parent) : QObjec
     // A coarse timer drifts by some percent; the countdown should keep to the second.
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(interval);
-    connect(&m_timer, &QTimer::timeout, this, &TimerControl::timer);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (ticksHeld == 0)
+            emit timer();
+    });
     setEnabled(enabled);
     timers().append(this);
 }
@@ -32,6 +36,16 @@ void TimerControl::disableAll()
 {
     for (TimerControl *timer : timers())
         timer->setEnabled(false);
+}
+
+TimerControl::TicksHeld::TicksHeld()
+{
+    ++ticksHeld;
+}
+
+TimerControl::TicksHeld::~TicksHeld()
+{
+    --ticksHeld;
 }
 
 bool TimerControl::isEnabled() const

@@ -22,6 +22,17 @@ public:
     // so that no tick runs a handler behind the box.
     static void disableAll();
 
+    // While one of these lives (the program waits for another program's file lock, say),
+    // no timer gives timer(): a tick that falls in that time is not made up.
+    class TicksHeld
+    {
+    public:
+        TicksHeld();
+        ~TicksHeld();
+        TicksHeld(const TicksHeld &) = delete;
+        TicksHeld &operator=(const TicksHeld &) = delete;
+    };
+
 signals:
     void timer();
 

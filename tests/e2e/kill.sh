@@ -1,9 +1,9 @@
 #!/bin/bash
 # A new record is saved, and the program is killed (SIGKILL) at moments spread over the
 # save. The next run of the program must find the old pair or the new pair in full, never
-# a score with the wrong name, never a cut or empty file: a kill between the two renames
-# leaves a journal, and the next run finishes the save before it reads the record. After
-# that run the folder holds the two record files and nothing else.
+# a score with the wrong name, never a cut or empty file: a kill once the journal is
+# written leaves it, and the next run finishes the save from it before it reads the
+# record. After that run the folder holds the two record files and nothing else.
 # Usage: kill.sh VELMORA_EXECUTABLE [PART/PARTS]
 #   PART/PARTS (e.g. 1/2): only every PARTS-th case from the PART-th, so that the runs can
 #   be shared out among tests that run side by side.
@@ -17,7 +17,7 @@ since="$E2E_WORK/seeded"
 
 # The moments of the save, seen from outside with shell built-ins only (no process is
 # started, so each look takes microseconds). The save has started once anything but the
-# two record files appears in the folder (a staged copy, a journal, a lock); whatever
+# two record files appears in the folder (the journal, which appears whole); whatever
 # earlier kills left is known beforehand and does not count.
 shopt -s nullglob dotglob
 declare -A known
@@ -29,7 +29,6 @@ staged() {
     done
     return 1
 }
-name_staged() { new_entry "$dir"/*nfigX.txt?*; }
 score_replaced_only() { [ "$dir/figX.txt" -nt "$since" ] && ! [ "$dir/nfigX.txt" -nt "$since" ]; }
 
 # Waits, by busy looking, until CONDITION holds or 2 s pass. Usage: until_seen CONDITION
@@ -40,13 +39,14 @@ until_seen() {
     done
 }
 
-# Each case: when to kill. "save+N": N ms after the save has started (something new is in
-# the record folder), which comes right after the program has taken the Return; the
-# save itself lasts a few ms (two fsync'd files, two renames). The others: as soon as
-# that moment of the save is seen. A share takes every PARTS-th: early and late ones.
-cases=(save+0 save+0 save+1 save+1 save+2 save+3 save+4 save+5 save+6 save+7 save+8 save+10
-       save+12 save+15 save+40 save+150
-       name_staged score_replaced_only score_replaced_only score_replaced_only)
+# Each case: when to kill. "press+N": N ms after the Return that closes the farewell was
+# pressed, before or as the save starts. "save+N": N ms after the save has started
+# (something new is in the record folder); the save itself lasts a few ms (the journal,
+# then the two files, each synced). "score_replaced_only": as soon as the score file is
+# rewritten and the name file not yet. A share takes every PARTS-th: early and late ones.
+cases=(press+0 press+0 press+1 press+2 press+3 press+5
+       save+0 save+0 save+1 save+1 save+2 save+3 save+5 save+8 save+15 save+150
+       score_replaced_only score_replaced_only score_replaced_only score_replaced_only)
 
 old=0 new=0 run=0 faults=""
 for ((i = ${share%/*} - 1; i < ${#cases[@]}; i += ${share#*/})); do
@@ -71,6 +71,7 @@ for ((i = ${share%/*} - 1; i < ${#cases[@]}; i += ${share#*/})); do
     xdotool keydown --delay 0 Return &
     key_pid=$!
     case $when in
+        press+*) pause_ms "${when#press+}" ;;
         save+*) until_seen staged || note "run $run: the save was not seen to start"
                 pause_ms "${when#save+}" ;;
         *) until_seen "$when" || note "run $run: the moment $when was not seen" ;;

@@ -1,25 +1,26 @@
 #!/bin/bash
-# Games sharing one record folder, each a real process (recordgame), on a slow disk: every
-# sync, link and rename takes SLOW ms longer, so that the moments between the steps of a
-# save are wide. Over offsets that sweep across the save:
-#   together  two games save a new record at the same time;
-#   starting  one game saves while another starts;
-#   linked    two games with record folders of their own, whose record files link into
-#             one shared folder, save at the same time (one disk slower than the other);
-#   killed    one game is killed (SIGKILL) while it saves, then another starts.
-# Every run must end with the old pair or one of the new pairs whole, and nothing but the
-# two record files in the folder. Every save that is not killed must be confirmed; the
-# killed runs must leave both the old and the new pair, or the kills missed the save.
+# Games sharing one record, each a real process (recordgame) of a pupil, on a slow disk
+# where every sync, link and rename takes longer, so that the moments between the steps
+# of a save are wide:
+#   class     a class ends at once: eight games with different scores save at the same
+#             moment, on a disk as slow as a network share (50-100 ms a call), in a record
+#             folder that two accounts share, then each through links from a folder of its
+#             own into the class's. No game may fail, the best score must stand with its
+#             name, and nothing but the record files may stay.
+#   starting  a game starts while another saves: it reads the old pair or the new one.
+#   killed    a game is killed (SIGKILL) while it saves, then another starts: the old or
+#             the new pair, whole, and nothing left beside it.
 # Usage: record_race.sh RECORDGAME
 set -u
 game=$1
-SLOW=15
 
 fail() { printf 'FAIL: %s\n' "$*" >&2; exit 1; }
 note() { printf '%s\n' "$*" >&2; }
 now_ms() { local t=${EPOCHREALTIME/[.,]/}; echo $((t / 1000)); }
 work=$(mktemp -d "${TMPDIR:-/tmp}/record-race.XXXXXX") || fail "no temporary folder"
 trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/pupil.sh"
+pupil_setup
 mkfifo "$work/never" && exec {never}<>"$work/never"
 # Sleeps until the moment MS (ms since the epoch) without starting a process.
 sleep_until() {
@@ -29,42 +30,44 @@ sleep_until() {
     read -r -t "$t" -u "$never" || true
 }
 
-export XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=offscreen
-dir="$XDG_DATA_HOME/Corvane/Velmora"
-mkdir -p "$dir"
-
-
-seed() {
-    rm -f "$dir"/* "$dir"/.[!.]*
-    printf '5\r\n' >"$dir/figX.txt"
-    printf 'Old\r\n' >"$dir/nfigX.txt"
+# The record folder that two accounts share (sticky, like /tmp), and the class's folder
+# into which the pupils' own record folders link.
+shared_home="$work/shared"
+shared=$shared_home/Corvane/Velmora
+class="$work/class"
+mkdir -p "$shared" "$class" && chmod 1777 "$shared_home" "$shared_home/Corvane" "$shared" "$class"
+seed() { # FOLDER: the old record, the school's files
+    rm -f "$1"/* "$1"/.[!.]*
+    printf '5\r\n' >"$1/figX.txt"
+    printf 'Old\r\n' >"$1/nfigX.txt"
+    chmod 666 "$1/figX.txt" "$1/nfigX.txt"
 }
-holds() { # SCORE NAME: the folder holds exactly this pair
-    printf '%s\r\n' "$1" | cmp -s - "$dir/figX.txt" && printf '%s\r\n' "$2" | cmp -s - "$dir/nfigX.txt"
+outcome() { # FOLDER
+    local score
+    for score in 5 6 7 8 9 10 11 12 13; do
+        pair_is "$1" "$score" "$(name_of "$score")" && { echo "$score"; return; }
+    done
+    echo "MIXED: figX.txt '$(od -An -c "$1/figX.txt" | tr -s ' ')', nfigX.txt '$(od -An -c "$1/nfigX.txt" | tr -s ' ')'"
 }
-outcome() {
-    if holds 5 Old; then echo old
-    elif holds 6 Anna; then echo Anna
-    elif holds 7 Bruno; then echo Bruno
-    else echo "MIXED: figX.txt '$(od -An -c "$dir/figX.txt" | tr -s ' ')', nfigX.txt '$(od -An -c "$dir/nfigX.txt" | tr -s ' ')'"
-    fi
-}
-leftovers() { ls -A "$dir" | grep -v -x -e figX.txt -e nfigX.txt | tr '\n' ' '; }
+name_of() { [ "$1" = 5 ] && echo Old || echo "Pupil$1"; }
+leftovers() { ls -A "$1" | grep -v -x -e figX.txt -e nfigX.txt | tr '\n' ' '; }
 
-# Starts a game in the background (its pid in PID) and waits until it is ready for its
-# moment. Usage: game ID start|save NAME SCORE
+# Starts a game of pupil N in the background (its pid in PID) and waits until it is ready
+# for its moment. Usage: game ID N DATA_HOME start|save NAME SCORE
 declare -A moment_fd
 game() {
-    local id=$1 fd deadline=$(($(now_ms) + 20000))
-    shift
+    local id=$1 n=$2 home=$3 fd deadline=$(($(now_ms) + 30000))
+    shift 3
     rm -f "$work/$id.in" && mkfifo "$work/$id.in"
-    env VELMORA_SLOW_DISK_MS=$SLOW "${GAME_ENV[@]}" "$game" "$@" <"$work/$id.in" >"$work/$id.out" 2>"$work/$id.err" &
+    as_pupil "$n"
+    "${AS_PUPIL[@]}" env HOME="$work/pupil$n" XDG_RUNTIME_DIR="$work/pupil$n/runtime" XDG_DATA_HOME="$home" \
+        VELMORA_SLOW_DISK_MS="$SLOW" "$game" "$@" <"$work/$id.in" >"$work/$id.out" 2>"$work/$id.err" &
     PID=$!
     exec {fd}>"$work/$id.in"
     moment_fd[$id]=$fd
     until grep -qx ready "$work/$id.out"; do
         kill -0 "$PID" 2>/dev/null || fail "game $id ended before it was ready: $(said "$id")"
-        [ "$(now_ms)" -lt "$deadline" ] || fail "game $id was not ready within 20 s"
+        [ "$(now_ms)" -lt "$deadline" ] || fail "game $id was not ready within 30 s"
         sleep_until $(($(now_ms) + 5))
     done
 }
@@ -74,7 +77,7 @@ go() {
     echo "$2" >&"$fd"
     exec {fd}>&-
 }
-# A moment a little ahead, when both games have been given theirs.
+# A moment a little ahead, when every game has been given it.
 soon() { echo $(($(now_ms) + 20)); }
 confirmed() { grep -qx saved "$work/$1.out"; }
 said() { tr '\n' ' ' <"$work/$1.err"; }
@@ -82,91 +85,101 @@ said() { tr '\n' ' ' <"$work/$1.err"; }
 faults=""
 fault() { faults="$faults
   $*"; }
-check_run() { # DESCRIPTION ALLOWED-OUTCOMES...; the outcome in GOT
-    local what=$1 left
-    shift
-    GOT=$(outcome)
-    left=$(leftovers)
-    case " $* " in *" $GOT "*) ;; *) fault "$what: the record ended $GOT (allowed: $*)" ;; esac
+
+# Eight games end at once, scores 6 to 13 in a shuffled order. Usage: class_ends WHAT
+# (WHAT: "shared", all in the shared record folder; "linked", each in a folder of its own
+# whose record files link into the class's)
+class_ends() {
+    local what=$1 records ids=() pids=() scores i score status at best=13 left
+    [ "$what" = shared ] && records=$shared || records=$class
+    seed "$records"
+    mapfile -t scores < <(shuf -e 6 7 8 9 10 11 12 13)
+    for i in "${!scores[@]}"; do
+        score=${scores[i]}
+        local n=$((i % 2 + 1)) home=$shared_home
+        if [ "$what" = linked ]; then
+            home="$work/pupil$n/game$i"
+            local own="$home/Corvane/Velmora"
+            rm -rf "$home" && mkdir -p "$own"
+            ln -s "$class/figX.txt" "$own/figX.txt" && ln -s "$class/nfigX.txt" "$own/nfigX.txt"
+            pupil_own "$n" "$home"
+        fi
+        game "$what$i" "$n" "$home" save "$(name_of "$score")" "$score"
+        ids+=("$what$i") pids+=("$PID")
+    done
+    at=$(soon)
+    for i in "${!ids[@]}"; do go "${ids[i]}" "$at"; done
+    for i in "${!ids[@]}"; do
+        wait "${pids[i]}"; status=$?
+        case $status in
+            0) confirmed "${ids[i]}" || fault "$what: score ${scores[i]} ended without its confirmation" ;;
+            3) [ "${scores[i]}" != "$best" ] || fault "$what: the best score was not saved" ;;
+            *) fault "$what: score ${scores[i]} ended with status $status: $(said "${ids[i]}")" ;;
+        esac
+    done
+    GOT=$(outcome "$records")
+    [ "$GOT" = "$best" ] || fault "$what: the record ended $GOT, not the best score, $best"
+    left=$(leftovers "$records")
     [ -z "$left" ] || fault "$what: left in the record folder: $left"
-    note "$what: $GOT"
+    if [ "$what" = linked ]; then
+        for own in "$work"/pupil[12]/game*/Corvane/Velmora; do
+            [ "$(ls -A "$own" | tr '\n' ' ')" = "figX.txt nfigX.txt " ] && [ -L "$own/figX.txt" ] ||
+                fault "$what: $own now holds $(ls -A "$own" | tr '\n' ' ')"
+        done
+    fi
+    note "$what: $GOT stands, in $SECONDS s so far"
 }
 
-offsets="-60 -20 0 20 40 60 90 120 160 200 250"
-
-# Anna and Bruno save a new record, Bruno D ms after Anna. ANNA_ENV and BRUNO_ENV (lists
-# of VAR=VALUE) are added to each game's environment. Usage: save_together D
-ANNA_ENV=() BRUNO_ENV=() GAME_ENV=()
-save_together() {
-    local a b sa sb
-    seed
-    GAME_ENV=("${ANNA_ENV[@]}"); game a save Anna 6; a=$PID
-    GAME_ENV=("${BRUNO_ENV[@]}"); game b save Bruno 7; b=$PID
-    GAME_ENV=()
-    at=$(soon); go a "$at"; go b $((at + $1))
-    wait "$a"; sa=$?
-    wait "$b"; sb=$?
-    [ "$sa" -eq 0 ] && confirmed a || fault "$what: Anna's save was not confirmed (status $sa: $(said a))"
-    [ "$sb" -eq 0 ] && confirmed b || fault "$what: Bruno's save was not confirmed (status $sb: $(said b))"
-    check_run "$what" Anna Bruno
-}
-
-for d in $offsets; do
-    what="together, Bruno ${d} ms after Anna"
-    save_together "$d"
+SLOW=50-100
+for round in 1 2; do
+    class_ends shared
+    class_ends linked
 done
 
+SLOW=15
+offsets="-60 -20 0 20 40 60 90 120 160 200 250"
 for d in $offsets; do
-    what="starting, ${d} ms after Anna's save"
-    seed
-    game a save Anna 6; a=$PID
-    game b start Carla 0; b=$PID
+    what="starting, ${d} ms after the save"
+    seed "$shared"
+    game a 1 "$shared_home" save Pupil6 6; a=$PID
+    game b 2 "$shared_home" start Carla 0; b=$PID
     at=$(soon); go a "$at"; go b $((at + d))
     wait "$a"; sa=$?
     wait "$b"; sb=$?
-    [ "$sa" -eq 0 ] && confirmed a || fault "$what: Anna's save was not confirmed (status $sa: $(said a))"
+    [ "$sa" -eq 0 ] && confirmed a || fault "$what: the save was not confirmed (status $sa: $(said a))"
     [ "$sb" -eq 0 ] || fault "$what: the start-up failed (status $sb: $(said b))"
-    check_run "$what" Anna
+    grep -qx -e '5\\r\\n|Old\\r\\n' -e '6\\r\\n|Pupil6\\r\\n' "$work/b.out" ||
+        fault "$what: the start-up read $(grep -F '|' "$work/b.out")"
+    [ "$(outcome "$shared")" = 6 ] || fault "$what: the record ended $(outcome "$shared")"
+    [ -z "$(leftovers "$shared")" ] || fault "$what: left in the record folder: $(leftovers "$shared")"
 done
-
-# Pupils with record folders of their own whose record files link into one shared folder
-# (a class's record): their saves must not mix either, and the links stay. Anna's disk is
-# slow and Bruno's fast, so that Bruno's whole save can fall between two steps of hers.
-own_a="$work/data-a/Corvane/Velmora" own_b="$work/data-b/Corvane/Velmora"
-mkdir -p "$own_a" "$own_b"
-for f in figX.txt nfigX.txt; do ln -s "$dir/$f" "$own_a/$f"; ln -s "$dir/$f" "$own_b/$f"; done
-ANNA_ENV=(XDG_DATA_HOME="$work/data-a" VELMORA_SLOW_DISK_MS=60)
-BRUNO_ENV=(XDG_DATA_HOME="$work/data-b" VELMORA_SLOW_DISK_MS=2)
-# Anna's save renames the pair some 500 ms after its start: the offsets sweep across that.
-for d in 0 200 400 440 460 480 500 520 540 560 600 800; do
-    what="linked, Bruno ${d} ms after Anna"
-    save_together "$d"
-    for own in "$own_a" "$own_b"; do
-        [ -L "$own/figX.txt" ] && [ -L "$own/nfigX.txt" ] || fault "$what: the links in $own were replaced"
-        [ "$(ls -A "$own" | tr '\n' ' ')" = "figX.txt nfigX.txt " ] || fault "$what: left in $own: $(ls -A "$own" | tr '\n' ' ')"
-    done
-done
-ANNA_ENV=() BRUNO_ENV=()
 
 old=0 new=0
 for d in $offsets; do
     [ "$d" -ge 0 ] || continue
-    what="killed ${d} ms into Anna's save"
-    seed
-    game a save Anna 6; a=$PID
+    what="killed ${d} ms into the save"
+    seed "$shared"
+    game a 1 "$shared_home" save Pupil6 6; a=$PID
     at=$(soon); go a "$at"
     sleep_until $((at + d))
     kill -KILL "$a" 2>/dev/null
     wait "$a" 2>/dev/null
-    game b start Carla 0; b=$PID
+    # The same pupil's next game: a save stopped half way is finished by its own player.
+    game b 1 "$shared_home" start Carla 0; b=$PID
     go b 0
     wait "$b"; sb=$?
     [ "$sb" -eq 0 ] || fault "$what: the next start-up failed (status $sb: $(said b))"
-    check_run "$what" old Anna
-    case $GOT in old) old=$((old + 1)) ;; Anna) new=$((new + 1)) ;; esac
+    GOT=$(outcome "$shared")
+    case $GOT in
+        5) old=$((old + 1)) ;;
+        6) new=$((new + 1)) ;;
+        *) fault "$what: the record ended $GOT" ;;
+    esac
+    [ -z "$(leftovers "$shared")" ] || fault "$what: left in the record folder: $(leftovers "$shared")"
+    note "$what: $GOT"
 done
 [ "$old" -gt 0 ] || fault "no kill left the old pair: every kill came after the save"
 [ "$new" -gt 0 ] || fault "no kill left the new pair: no save was ever done"
 
 note "in $SECONDS s"
-[ -z "$faults" ] || fail "games sharing the record folder:$faults"
+[ -z "$faults" ] || fail "games sharing a record:$faults"

@@ -12,7 +12,8 @@
 // run-time error (its text on stderr); 3 when the end saved no record.
 //
 // VELMORA_SLOW_DISK_MS makes every sync, link and rename of the process that much
-// slower, as on a slow disk, so that the moments between the steps of a save are wide.
+// slower, as on a slow disk or a network share, so that the moments between the steps of
+// a save are wide.
 
 #include "fakeplatform.h"
 
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <cstdio>
@@ -31,11 +33,15 @@
 
 namespace {
 
+// VELMORA_SLOW_DISK_MS is a number of ms, or a range "MIN-MAX" from which each call
+// takes its own.
 void slowDisk()
 {
-    static const long ms = std::atol(getenv("VELMORA_SLOW_DISK_MS") ? getenv("VELMORA_SLOW_DISK_MS") : "0");
-    if (ms > 0)
-        usleep(useconds_t(ms * 1000));
+    static const QByteArray setting = qgetenv("VELMORA_SLOW_DISK_MS");
+    static const long least = setting.split('-').value(0).toLong();
+    static const long most = qMax(least, setting.split('-').value(1, setting).toLong());
+    if (most > 0)
+        usleep(useconds_t(QRandomGenerator::global()->bounded(qint64(least), qint64(most) + 1) * 1000));
 }
 
 template<typename Function>
