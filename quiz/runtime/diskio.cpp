@@ -1,9 +1,16 @@
 #include "diskio.h"
 
+#include "timercontrol.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QTimer>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,18 +39,16 @@ int openRegular(const QString &path, int access, bool create)
     return fd;
 }
 
-int readWhole(int fd, QByteArray &bytes)
+int readAt(int fd, QByteArray &bytes, qint64 offset)
 {
     bytes.clear();
     char buffer[65536];
     for (;;) {
-        const ssize_t got = ::pread(fd, buffer, sizeof buffer, off_t(bytes.size()));
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, off_t(offset + bytes.size()));
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0)
-            return errno;
-        if (got == 0)
-            return 0;
+        if (got <= 0)
+            return got < 0 ? errno : 0;
         bytes.append(buffer, got);
     }
 }
@@ -71,13 +76,25 @@ int rewrite(int fd, const QByteArray &bytes)
     return ::ftruncate(fd, 0) != 0 ? errno : writeAt(fd, bytes, 0);
 }
 
-void syncFolder(const QString &folder)
+bool lockFile(int fd, bool exclusive, int waitMs)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    const int operation = (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    const QDeadlineTimer deadline(waitMs);
+    const TimerControl::TicksHeld noTicks;
+    while (::flock(fd, operation) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return true; // no locks on this file system: nothing to wait for
+        if (deadline.hasExpired())
+            return false;
+        // A moment, with the windows painted; waiters that started together do not try
+        // again together.
+        QEventLoop moment;
+        QTimer::singleShot(5 + QRandomGenerator::global()->bounded(10), &moment, &QEventLoop::quit);
+        moment.exec(QEventLoop::ExcludeUserInputEvents);
     }
+    return true;
 }
 
 } // namespace rt

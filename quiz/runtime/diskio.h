@@ -14,8 +14,8 @@ namespace rt {
 // bit opens as any file does. -1 with errno set when it cannot be opened.
 int openRegular(const QString &path, int access, bool create);
 
-// The whole content of an open file, read from its start.
-int readWhole(int fd, QByteArray &bytes);
+// The content of an open file from the offset to its end.
+int readAt(int fd, QByteArray &bytes, qint64 offset = 0);
 
 // Writes all the bytes at the offset and puts them on disk.
 int writeAt(int fd, const QByteArray &bytes, qint64 offset);
@@ -24,7 +24,12 @@ int writeAt(int fd, const QByteArray &bytes, qint64 offset);
 // the file stays the same file, with its owner, group, mode and links.
 int rewrite(int fd, const QByteArray &bytes);
 
-// Puts a folder's new and removed entries on disk.
-void syncFolder(const QString &folder);
+// Takes the kernel's lock on an open file (flock), shared or exclusive. The kernel lets
+// go of it when its holder closes the file or dies, so that a game that crashed never
+// keeps the others waiting. While another program holds it, this waits up to waitMs,
+// trying again every few milliseconds, with the program's windows painted but taking no
+// input and no timer ticks (a tick that falls in the wait is not made up). False when the
+// wait ran out; true also where the file system has no such locks.
+bool lockFile(int fd, bool exclusive, int waitMs);
 
 } // namespace rt

@@ -2,7 +2,6 @@
 
 #include "ansitext.h"
 #include "diskio.h"
-#include "filelock.h"
 #include "redojournal.h"
 #include "windowspath.h"
 
@@ -25,7 +24,6 @@ struct FileTable::LockedFile
     QString path;
     int fd = -1;
     bool writable = false;
-    bool exclusive = false;
     dev_t device = 0;
     ino_t inode = 0;
     QByteArray before;               // a writing transaction's: the content it found
@@ -66,34 +64,17 @@ ErrorNumber writeError(int error)
     return diskIsFull(error) ? ErrorNumber::DiskFull : ErrorNumber::DeviceIoError;
 }
 
-bool noJournalCanBeKept(int error)
-{
-    return error == EACCES || error == EPERM || error == EROFS;
-}
-
-// Why an open failed, in the runtime's terms; `error` is the errno, or 0 when unknown.
+// Why an open failed, in the runtime's terms.
 ErrorNumber openError(const QString &localPath, OpenMode mode, int error)
 {
     if (diskIsFull(error))
         return ErrorNumber::DiskFull;
     if (error == EACCES || error == EPERM || error == EROFS)
         return ErrorNumber::PermissionDenied;
-    if (error == ENOTDIR)
+    if (error == ENOTDIR || (error == ENOENT && !QFileInfo(localPath).dir().exists()))
         return ErrorNumber::PathNotFound;
-    if (error != 0 && error != ENOENT)
-        return ErrorNumber::PathFileAccessError;
-
-    const QFileInfo info(localPath);
-    if (!info.dir().exists())
-        return ErrorNumber::PathNotFound;
-    if (mode == OpenMode::Input && !info.exists())
+    if (error == ENOENT && mode == OpenMode::Input)
         return ErrorNumber::FileNotFound;
-    if (info.isDir())
-        return ErrorNumber::PathFileAccessError;
-    if (info.exists() && (mode == OpenMode::Input ? !info.isReadable() : !info.isWritable()))
-        return ErrorNumber::PermissionDenied;
-    if (!info.exists() && !QFileInfo(info.absolutePath()).isWritable())
-        return ErrorNumber::PermissionDenied;
     return ErrorNumber::PathFileAccessError;
 }
 
@@ -129,7 +110,7 @@ void FileTable::open(const QString &path, OpenMode mode, Integer number)
     if (m_files.empty() && m_held.empty())
         finishInterrupted(QFileInfo(localPath).absolutePath());
     if (fails(Step::Open, localPath))
-        fail(openError(localPath, mode, 0));
+        fail(openError(localPath, mode, EIO));
 
     auto entry = std::make_unique<OpenFile>();
     entry->mode = mode;
@@ -153,20 +134,11 @@ QString FileTable::input(qint64 count, Integer number)
     OpenFile &entry = openFile(number);
     if (entry.mode != OpenMode::Input)
         fail(ErrorNumber::BadFileNameOrNumber);
-    QByteArray bytes(count, Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < count) {
-        const ssize_t read = ::pread(entry.file->fd, bytes.data() + got, size_t(count - got), off_t(entry.position + got));
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read < 0)
-            fail(ErrorNumber::DeviceIoError);
-        if (read == 0)
-            break;
-        got += read;
-    }
-    entry.position += got;
-    bytes.truncate(got);
+    QByteArray bytes;
+    if (readAt(entry.file->fd, bytes, entry.position) != 0)
+        fail(ErrorNumber::DeviceIoError);
+    bytes.truncate(count);
+    entry.position += bytes.size();
     return fromAnsi(bytes);
 }
 
@@ -204,11 +176,6 @@ void FileTable::close(Integer number)
         writeTogether({entry->file});
 }
 
-void FileTable::beginTransaction(Access access)
-{
-    m_transaction = access;
-}
-
 void FileTable::commit()
 {
     Files held;
@@ -222,16 +189,6 @@ void FileTable::closeAll()
     m_files.clear();
     m_held.clear();
     m_transaction.reset();
-}
-
-void FileTable::setFaultHook(FaultHook hook)
-{
-    m_faultHook = std::move(hook);
-}
-
-void FileTable::setLockWait(int ms)
-{
-    m_lockWaitMs = ms;
 }
 
 FileTable::OpenFile &FileTable::openFile(Integer number)
@@ -270,28 +227,36 @@ std::shared_ptr<FileTable::LockedFile> FileTable::lock(const QString &localPath,
     const bool exclusive = m_transaction ? *m_transaction == Access::Write : mode == OpenMode::Output;
     // A file this program holds already is used as it is: a second lock on it would wait
     // for the first.
-    if (std::shared_ptr<LockedFile> held = findLocked(localPath)) {
-        if (writes && !held->writable)
-            fail(ErrorNumber::PermissionDenied);
-        return held;
-    }
+    std::shared_ptr<LockedFile> file = findLocked(localPath);
+    if (!file)
+        file = openLocked(localPath, writes, exclusive);
+    if (!file)
+        fail(errno == ETIMEDOUT ? ErrorNumber::PermissionDenied : openError(localPath, mode, errno));
+    if (writes && !file->writable)
+        fail(ErrorNumber::PermissionDenied);
+    return file;
+}
 
+std::shared_ptr<FileTable::LockedFile> FileTable::openLocked(const QString &localPath, bool create, bool exclusive)
+{
     auto file = std::make_shared<LockedFile>();
     file->path = localPath;
-    file->fd = openRegular(localPath, O_RDWR, writes);
+    file->fd = openRegular(localPath, O_RDWR, create);
     file->writable = file->fd >= 0;
-    if (!file->writable && !writes && (errno == EACCES || errno == EPERM || errno == EROFS))
+    if (!file->writable && (errno == EACCES || errno == EPERM || errno == EROFS))
         file->fd = openRegular(localPath, O_RDONLY, false);
-    if (file->fd < 0)
-        fail(openError(localPath, mode, errno));
-    file->exclusive = exclusive;
-    if (!lockFile(file->fd, exclusive, m_lockWaitMs))
-        fail(ErrorNumber::PermissionDenied); // another program holds it and does not let go
     struct stat info;
-    if (::fstat(file->fd, &info) != 0 || (exclusive && readWhole(file->fd, file->before) != 0))
-        fail(ErrorNumber::DeviceIoError);
+    if (file->fd < 0 || ::fstat(file->fd, &info) != 0)
+        return nullptr;
     file->device = info.st_dev;
     file->inode = info.st_ino;
+    if (!lockFile(file->fd, exclusive, m_lockWaitMs)) {
+        errno = ETIMEDOUT; // another program holds it and does not let go
+        return nullptr;
+    }
+    // A writing transaction's: what it found, should it have to put it back.
+    if (exclusive && readAt(file->fd, file->before) != 0)
+        return nullptr;
     return file;
 }
 
@@ -309,24 +274,21 @@ void FileTable::finishInterrupted(const QString &folder)
     // aside, and one whose files another program holds too long is tried again next time.
     Files files;
     for (const RedoJournal::Entry &entry : *journal) {
-        auto file = std::make_shared<LockedFile>();
-        file->fd = openRegular(folder + u'/' + entry.name, O_RDWR, false);
-        if (file->fd < 0)
-            return RedoJournal::setAside(folder);
-        if (!lockFile(file->fd, true, m_lockWaitMs))
+        files.push_back(openLocked(folder + u'/' + entry.name, false, true));
+        if (!files.back() && errno == ETIMEDOUT)
             return;
-        files.push_back(file);
+        if (!files.back() || !files.back()->writable)
+            return RedoJournal::setAside(folder);
     }
     // Read again now that no other program can finish or replace it.
     journal = RedoJournal::read(folder);
     if (!journal || journal->size() != files.size())
         return;
     for (size_t i = 0; i < files.size(); ++i) {
-        const RedoJournal::Entry &entry = (*journal)[i];
         // Each file holds what it held, or what it was being given when the program
         // stopped; anything else was written by another program since.
-        if (readWhole(files[i]->fd, files[i]->before) != 0
-            || (RedoJournal::checksum(files[i]->before) != entry.beforeSum && !entry.after.startsWith(files[i]->before)))
+        const QByteArray &now = files[i]->before;
+        if (RedoJournal::checksum(now) != (*journal)[i].beforeSum && !(*journal)[i].after.startsWith(now))
             return RedoJournal::setAside(folder);
     }
     for (size_t i = 0; i < files.size(); ++i)
@@ -356,23 +318,15 @@ void FileTable::writeTogether(const Files &files)
     }
     if (journalled) {
         const int error = RedoJournal::write(folder, entries);
-        if (error && !noJournalCanBeKept(error))
+        if (error && error != EACCES && error != EPERM && error != EROFS) // else none can be kept here
             fail(writeError(error));
         journalled = error == 0;
     }
 
-    for (size_t i = 0; i < changed.size(); ++i) {
-        if (const int error = rewrite(changed[i]->fd, *changed[i]->after)) {
-            // Back to what they held; should that fail too, the journal finishes the save
-            // at the next start.
-            bool restored = true;
-            for (size_t j = 0; j <= i; ++j)
-                restored = rewrite(changed[j]->fd, changed[j]->before) == 0 && restored;
-            if (restored && journalled)
-                RedoJournal::clear(folder);
+    // Should the disk fail half way, the journal finishes the save at the next start.
+    for (const auto &file : changed)
+        if (const int error = rewrite(file->fd, *file->after))
             fail(writeError(error));
-        }
-    }
     if (journalled)
         RedoJournal::clear(folder);
 }

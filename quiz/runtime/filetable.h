@@ -49,14 +49,14 @@ public:
     void printLine(Integer number, const QString &text);
     void close(Integer number);
 
-    void beginTransaction(Access access);
+    void beginTransaction(Access access) { m_transaction = access; }
     void commit();
     // Closes every file and lets go of every lock, writing nothing that is held.
     void closeAll();
 
-    void setFaultHook(FaultHook hook);
+    void setFaultHook(FaultHook hook) { m_faultHook = std::move(hook); }
     // How long an open waits for other programs to let go of the file.
-    void setLockWait(int ms);
+    void setLockWait(int ms) { m_lockWaitMs = ms; }
 
 private:
     struct LockedFile;
@@ -66,6 +66,9 @@ private:
     OpenFile &openFile(Integer number);
     bool fails(Step step, const QString &localPath) const;
     std::shared_ptr<LockedFile> lock(const QString &localPath, OpenMode mode);
+    // Opens a regular file and takes its lock; nullptr with errno set when it cannot be
+    // opened, ETIMEDOUT when another program holds it too long.
+    std::shared_ptr<LockedFile> openLocked(const QString &localPath, bool create, bool exclusive);
     std::shared_ptr<LockedFile> findLocked(const QString &localPath) const;
     void finishInterrupted(const QString &folder);
     void writeTogether(const Files &files);

@@ -26,14 +26,21 @@ QByteArray local(const QString &path)
     return QFile::encodeName(path);
 }
 
+// A file directly in the journal's folder, and not the journal itself.
 bool isPlainName(const QString &name)
 {
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(QChar(0));
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(QChar(0))
+           && !name.startsWith(QStringLiteral(".replacing"));
 }
 
-QString asidePath(const QString &folder)
+// Puts a folder's new and removed entries on disk.
+void syncFolder(const QString &folder)
 {
-    return RedoJournal::path(folder) + QStringLiteral(".unfinished");
+    const int fd = ::open(local(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -69,28 +76,16 @@ int RedoJournal::write(const QString &folder, const std::vector<Entry> &entries)
             return errno;
     }
     // Written as a file without a name, which takes its name only once it is whole on
-    // disk: a program stopped meanwhile leaves nothing.
-    int error = 0;
-    int fd = ::open(local(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        error = rewrite(fd, bytes);
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-        if (!error && ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) != 0)
-            error = errno;
-        ::close(fd);
-    } else {
-        error = errno;
-    }
-    // Where the file system cannot, written under its name: one cut short counts as none.
-    if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT) {
-        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return errno == EEXIST ? EACCES : errno;
-        error = rewrite(fd, bytes);
-        ::close(fd);
-        if (error)
-            ::unlink(name.constData());
-    }
+    // disk: a program stopped meanwhile leaves nothing. A file system that cannot (a
+    // network share) keeps no journal.
+    const int fd = ::open(local(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? EACCES : errno;
+    int error = rewrite(fd, bytes);
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    if (!error && ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) != 0)
+        error = errno == ENOENT ? EACCES : errno; // no /proc to name it by
+    ::close(fd);
     syncFolder(folder); // its name lasts as long as its content
     return error;
 }
@@ -103,7 +98,7 @@ std::optional<std::vector<RedoJournal::Entry>> RedoJournal::read(const QString &
     struct stat info;
     QByteArray bytes;
     const bool ours = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
-                      && info.st_size <= largestJournal && readWhole(fd, bytes) == 0;
+                      && info.st_size <= largestJournal && readAt(fd, bytes) == 0;
     ::close(fd);
     const qsizetype sumSize = QCryptographicHash::hashLength(algorithm);
     const QByteArray content = bytes.first(qMax<qsizetype>(0, bytes.size() - sumSize));
@@ -117,14 +112,12 @@ std::optional<std::vector<RedoJournal::Entry>> RedoJournal::read(const QString &
     in >> magic >> count;
     if (in.status() != QDataStream::Ok || magic != journalMagic || count < 1)
         return std::nullopt;
-    const QSet<QString> ownNames{QStringLiteral(".replacing"), QStringLiteral(".replacing.unfinished")};
     QSet<QString> names;
     std::vector<Entry> entries;
     for (qint32 i = 0; i < count; ++i) {
         Entry entry;
         in >> entry.name >> entry.beforeSum >> entry.after;
-        if (in.status() != QDataStream::Ok || !isPlainName(entry.name) || ownNames.contains(entry.name)
-            || names.contains(entry.name))
+        if (in.status() != QDataStream::Ok || !isPlainName(entry.name) || names.contains(entry.name))
             return std::nullopt;
         names.insert(entry.name);
         entries.push_back(std::move(entry));
@@ -136,21 +129,16 @@ std::optional<std::vector<RedoJournal::Entry>> RedoJournal::read(const QString &
 
 void RedoJournal::clear(const QString &folder)
 {
-    const QByteArray file = local(path(folder));
-    if (::unlink(file.constData()) == 0 || errno == ENOENT)
-        return;
-    // A folder the program may not change: an empty journal counts as none.
-    const int fd = ::open(file.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-        rewrite(fd, {});
-        ::close(fd);
-    }
+    // Should it stay (the folder has become read-only), the next start finds the files
+    // done and tries again.
+    ::unlink(local(path(folder)).constData());
 }
 
 void RedoJournal::setAside(const QString &folder)
 {
-    if (std::rename(local(path(folder)).constData(), local(asidePath(folder)).constData()) != 0)
-        clear(folder);
+    const QByteArray journal = local(path(folder));
+    if (std::rename(journal.constData(), journal + ".unfinished") != 0)
+        ::unlink(journal.constData());
 }
 
 } // namespace rt

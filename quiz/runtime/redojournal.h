@@ -31,13 +31,12 @@ public:
     static QString path(const QString &folder);
     static QByteArray checksum(const QByteArray &bytes);
 
-    // Writes the journal and puts it on disk, readable and writable as the first file it
-    // names is. 0, or the errno that stopped it; EACCES, EPERM or EROFS: no journal can
-    // be kept in this folder.
+    // Writes the journal and puts it on disk, readable by its writer alone. 0, or the
+    // errno that stopped it; EACCES, EPERM or EROFS: no journal can be kept here.
     static int write(const QString &folder, const std::vector<Entry> &entries);
     static std::optional<std::vector<Entry>> read(const QString &folder);
 
-    // The rewrite is done: the journal goes, or where it cannot be removed is emptied.
+    // The rewrite is done: the journal goes.
     static void clear(const QString &folder);
     // The rewrite cannot be done: the journal is kept aside, under another name, for
     // whoever wants to look at it, and is redone no more.

@@ -26,6 +26,24 @@ saved() { [ "$STATUS" -eq 0 ] && grep -qx saved "$work/out" || fail "$1: not sav
 shows() { grep -qxF "$2" "$work/out" || fail "$1: the start-up showed $(grep -F '|' "$work/out"), not $2"; }
 owner() { stat -c '%U:%G %a %h' "$@" | tr '\n' ' '; }
 record_folder() { echo "$1/Corvane/Velmora"; }
+# A class folder like /tmp holding the school's record, root:users 0666, and a data folder
+# for each pupil whose record files link into it. Usage: class_with_links CLASS DATA
+class_with_links() {
+    class="$work/$1"
+    mkdir -m 1777 "$class"
+    printf '5\r\n' >"$class/figX.txt"
+    printf 'Old\r\n' >"$class/nfigX.txt"
+    chown root:users "$class/figX.txt" "$class/nfigX.txt"
+    chmod 666 "$class/figX.txt" "$class/nfigX.txt"
+    local n own
+    for n in 1 2; do
+        own=$(record_folder "$work/pupil$n/$2")
+        mkdir -p "$own"
+        ln -s "$class/figX.txt" "$own/figX.txt"
+        ln -s "$class/nfigX.txt" "$own/nfigX.txt"
+        pupil_own "$n" "$work/pupil$n/$2"
+    done
+}
 
 # ---- readonly
 data_home="$work/school"
@@ -57,19 +75,7 @@ if [ "$PUPILS_DIFFER" = 0 ]; then
 fi
 
 # ---- class: /tmp-like class folder, the school's files, links from each pupil's folder
-class="$work/class"
-mkdir -m 1777 "$class"
-printf '5\r\n' >"$class/figX.txt"
-printf 'Old\r\n' >"$class/nfigX.txt"
-chown root:users "$class/figX.txt" "$class/nfigX.txt"
-chmod 666 "$class/figX.txt" "$class/nfigX.txt"
-for n in 1 2; do
-    own=$(record_folder "$work/pupil$n/data")
-    mkdir -p "$own"
-    ln -s "$class/figX.txt" "$own/figX.txt"
-    ln -s "$class/nfigX.txt" "$own/nfigX.txt"
-    pupil_own "$n" "$work/pupil$n/data"
-done
+class_with_links class data
 data_home="$work/pupil1/data"
 pupil_play 1 save Bruno 7
 saved "class"
@@ -134,18 +140,7 @@ note "hard: saved into the class's files, owner, group, mode and links kept"
 # ---- unfinished: a pupil's save stopped once its journal was written; another pupil has
 # saved a record into the class's files since. The journal must not undo that record, nor
 # stop the game from starting.
-class="$work/class-unfinished"
-mkdir -m 1777 "$class"
-printf '5\r\n' >"$class/figX.txt"
-printf 'Old\r\n' >"$class/nfigX.txt"
-chmod 666 "$class/figX.txt" "$class/nfigX.txt"
-for n in 1 2; do
-    own=$(record_folder "$work/pupil$n/unfinished")
-    mkdir -p "$own"
-    ln -s "$class/figX.txt" "$own/figX.txt"
-    ln -s "$class/nfigX.txt" "$own/nfigX.txt"
-    pupil_own "$n" "$work/pupil$n/unfinished"
-done
+class_with_links class-unfinished unfinished
 data_home="$work/pupil1/unfinished"
 own=$(record_folder "$data_home")
 as_pupil 1
