@@ -39,6 +39,7 @@ private slots:
     void optionGroup();
     void clickOnTheSelectedButtonClicksAgain();
     void groupIsOneContainer();
+    void pressedButtonKeepsItsBackColor();
     void timer();
     void controlArrayBounds();
 };
@@ -266,6 +267,37 @@ void tst_Controls::groupIsOneContainer()
     b->setValue(true);
     QVERIFY(a->value());
     QVERIFY(b->value());
+}
+
+// A graphical option button shows its BackColor, pressed or not: a white button with a
+// white picture is white all over above its caption, also while it is pressed.
+void tst_Controls::pressedButtonKeepsItsBackColor()
+{
+    QWidget window;
+    auto *button = new OptionButton(&window);
+    button->setGeometry(8, 8, 121, 73); // as the answer buttons are laid out
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    QPixmap picture(73, 40);
+    picture.fill(Qt::white);
+    button->setIcon(picture);
+    button->setIconSize(picture.size());
+    button->setText(QStringLiteral("Minima"));
+    button->setBackColor(0x00FFFFFF);
+    button->setForeColor(0x00FF00FF);
+    for (bool pressed : {true, false}) {
+        button->setValue(pressed);
+        QImage image(button->size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        button->render(&image);
+        // Inside the edges, above the caption.
+        const QRect face(5, 5, button->width() - 10, button->height() - 10 - button->fontMetrics().height());
+        int grey = 0;
+        for (int y = face.top(); y <= face.bottom(); ++y)
+            for (int x = face.left(); x <= face.right(); ++x)
+                grey += image.pixel(x, y) != qRgb(255, 255, 255);
+        QVERIFY2(grey == 0, qPrintable(QStringLiteral("%1: %2 pixels not white")
+                                           .arg(pressed ? "pressed" : "up").arg(grey)));
+    }
 }
 
 void tst_Controls::timer()
