@@ -47,6 +47,8 @@ private Q_SLOTS:
     void pictureFile();
     void pointerMasks_data();
     void pointerMasks();
+    void menuEntryIcon_data();
+    void menuEntryIcon();
     void flagsCountable_data();
     void flagsCountable();
 };
@@ -195,6 +197,36 @@ void TestPictures::pointerMasks()
     QVERIFY2(hidden > 512 && hidden < 1024 - 64, qPrintable(QString::number(hidden)));
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
     QCOMPARE(qAlpha(image.pixel(31, 0)), 0);
+}
+
+void TestPictures::menuEntryIcon_data()
+{
+    QTest::addColumn<int>("pixels");
+    for (int pixels : {16, 22, 24, 32, 48, 64, 128, 256, 512})
+        QTest::addRow("%d", pixels) << pixels;
+}
+
+// The menu entry's icon is drawn at each size the desktop's icon theme asks for, so that
+// no launcher blows up a small one, and as SVG.
+void TestPictures::menuEntryIcon()
+{
+    QFETCH(int, pixels);
+    const QImage image = QImage::fromData(readAll(QStringLiteral("velmora-%1.png").arg(pixels)));
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), QSize(pixels, pixels));
+    const QImage window = QImage::fromData(readAll(QStringLiteral("icona.ico")));
+    // The window icon's drawing.
+    const QImage scaled = window.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = image.convertToFormat(QImage::Format_RGB32);
+    int alike = 0;
+    for (int y = 0; y < pixels; ++y)
+        for (int x = 0; x < pixels; ++x)
+            alike += qAbs(qGray(scaled.pixel(x, y)) - qGray(drawn.pixel(x, y))) < 64;
+    QVERIFY2(alike > pixels * pixels * 4 / 5, qPrintable(QStringLiteral("%1 of %2 pixels alike").arg(alike).arg(pixels * pixels)));
+
+    const QByteArray svg = readAll(QStringLiteral("velmora.svg"));
+    QVERIFY(svg.contains("<svg") && svg.contains("viewBox=\"0 0 32 32\"") && svg.contains("<path"));
 }
 
 void TestPictures::flagsCountable_data()
