@@ -7,6 +7,7 @@
 
 int main(int argc, char *argv[])
 {
+    rt::catchMissingDisplay(argv[0]);
     QApplication app(argc, argv);
     rt::setUpDesktop(app);
     rt::DesktopPlatform desktop; // boxes, sound and the program's end

@@ -32,11 +32,14 @@ private slots:
     void captionLines_data();
     void captionLines();
     void hugeCaptionIsQuick();
+    void fixedLabelWrapsAtBlanks_data();
+    void fixedLabelWrapsAtBlanks();
     void windowSettings_data();
     void windowSettings();
     void optionGroup();
     void clickOnTheSelectedButtonClicksAgain();
     void groupIsOneContainer();
+    void pressedButtonKeepsItsBackColor();
     void timer();
     void controlArrayBounds();
 };
@@ -131,6 +134,56 @@ void tst_Controls::hugeCaptionIsQuick()
     QVERIFY(growing->height() > window.height()); // as tall as its lines, as far as a widget goes
 }
 
+void tst_Controls::fixedLabelWrapsAtBlanks_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shown"); // lines that fit, as the label shows them
+    QTest::addColumn<int>("shownAlignment");
+
+    const int centred = Qt::AlignHCenter | Qt::AlignTop;
+    const int left = Qt::AlignLeft | Qt::AlignTop;
+    // The record holder's label: one line tall, centred.
+    QTest::newRow("long holder's name") << QSize(245, 33) << centred
+                                        << "Maria Francesca Bellavista Rossi\r\n" << "Maria Francesca" << centred;
+    QTest::newRow("left, lines below cut") << QSize(245, 62) << left << "Maria Francesca Bellavista Rossi Ferri Bianchi"
+                                           << "Maria Francesca\nBellavista Rossi Ferri" << left;
+    QTest::newRow("blanks at a break dropped")
+        << QSize(245, 62) << centred << "  Maria Francesca     Bellavista" << "  Maria Francesca\nBellavista" << centred;
+    QTest::newRow("line ends still end lines")
+        << QSize(245, 91) << centred << "Anna\r\nMaria Francesca Bellavista" << "Anna\nMaria Francesca\nBellavista"
+        << centred;
+    // A word wider than the label shows its beginning.
+    QTest::newRow("one word too wide") << QSize(150, 62) << centred << "Pierfrancescomaria"
+                                       << "Pierfrancescomaria" << left;
+}
+
+// A label without AutoSize breaks a caption too wide for it at blanks onto further lines,
+// each aligned as the label says, and cuts what falls below it: it shows what a label of
+// the lines that fit shows.
+void tst_Controls::fixedLabelWrapsAtBlanks()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, alignment);
+    QFETCH(QString, caption);
+    QFETCH(QString, shown);
+    QFETCH(int, shownAlignment);
+    const auto rendered = [&](const QString &text, int align) {
+        Label label;
+        label.setFont(QFont(QStringLiteral("Liberation Sans"), 18));
+        label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label.setAlignment(Qt::Alignment(align));
+        label.resize(size);
+        label.setCaption(text);
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        label.render(&image);
+        return image;
+    };
+    QCOMPARE(rendered(caption, alignment), rendered(shown, shownAlignment));
+}
+
 void tst_Controls::windowSettings_data()
 {
     QTest::addColumn<bool>("larger");
@@ -214,6 +267,37 @@ void tst_Controls::groupIsOneContainer()
     b->setValue(true);
     QVERIFY(a->value());
     QVERIFY(b->value());
+}
+
+// A graphical option button shows its BackColor, pressed or not: a white button with a
+// white picture is white all over above its caption, also while it is pressed.
+void tst_Controls::pressedButtonKeepsItsBackColor()
+{
+    QWidget window;
+    auto *button = new OptionButton(&window);
+    button->setGeometry(8, 8, 121, 73); // as the answer buttons are laid out
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    QPixmap picture(73, 40);
+    picture.fill(Qt::white);
+    button->setIcon(picture);
+    button->setIconSize(picture.size());
+    button->setText(QStringLiteral("Minima"));
+    button->setBackColor(0x00FFFFFF);
+    button->setForeColor(0x00FF00FF);
+    for (bool pressed : {true, false}) {
+        button->setValue(pressed);
+        QImage image(button->size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        button->render(&image);
+        // Inside the edges, above the caption.
+        const QRect face(5, 5, button->width() - 10, button->height() - 10 - button->fontMetrics().height());
+        int grey = 0;
+        for (int y = face.top(); y <= face.bottom(); ++y)
+            for (int x = face.left(); x <= face.right(); ++x)
+                grey += image.pixel(x, y) != qRgb(255, 255, 255);
+        QVERIFY2(grey == 0, qPrintable(QStringLiteral("%1: %2 pixels not white")
+                                           .arg(pressed ? "pressed" : "up").arg(grey)));
+    }
 }
 
 void tst_Controls::timer()

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -26,6 +27,8 @@ private slots:
     void inputBox_data();
     void inputBox();
     void inputBoxSpeaksItalian();
+    void boxStaysOnTheScreen_data();
+    void boxStaysOnTheScreen();
     void platformGoneBeforeItsWarmUp();
 
 private:
@@ -139,6 +142,46 @@ void tst_Dialogs::inputBoxSpeaksItalian()
     });
     QCOMPARE(desktop.askText(QStringLiteral("Come ti chiami?"), QStringLiteral("Velmora")), QString());
     QVERIFY2(captions.contains(QStringLiteral("Annulla")), qPrintable(captions.join(u',')));
+}
+
+void tst_Dialogs::boxStaysOnTheScreen_data()
+{
+    QTest::addColumn<QString>("prompt");
+    const QString name = QStringLiteral("Maria Francesca ").repeated(625); // 10,000 characters pasted
+    QTest::newRow("greeting, a pasted name") << QStringLiteral(" %1 vediamo se sei un vero campione  ").arg(name);
+    QTest::newRow("greeting, one word") << QStringLiteral(" %1 vediamo se sei un vero campione  ").arg(QString(10'000, u'a'));
+    QTest::newRow("farewell, a pasted name") << QStringLiteral("Ciao %1, alla prossima sfida!").arg(name);
+}
+
+// However long its text, a box lies within the screen's available area, frame included:
+// its text wraps and is cut with an ellipsis, its first words shown, and its button can be
+// reached.
+void tst_Dialogs::boxStaysOnTheScreen()
+{
+    QFETCH(QString, prompt);
+    DesktopPlatform desktop;
+    QRect frame, button;
+    QString shown;
+    whenBoxOpens([&](QWidget *widget) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (box) {
+            frame = box->frameGeometry();
+            button = QRect(box->button(QMessageBox::Ok)->mapToGlobal(QPoint()), box->button(QMessageBox::Ok)->size());
+            shown = box->text();
+        }
+        widget->close();
+    });
+    desktop.showMessage(prompt, 48, QStringLiteral("Velmora"));
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto where = [](QRect r) {
+        return QStringLiteral("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QVERIFY2(screen.contains(frame), qPrintable(where(frame) + " on a screen of " + where(screen)));
+    QVERIFY(screen.contains(button));
+    QVERIFY2(shown.endsWith(u'…'), qPrintable(shown.right(20)));
+    QVERIFY(prompt.startsWith(shown.chopped(1).remove(u'\n'))); // broken into lines
+    QVERIFY2(shown.size() > 200, qPrintable(QString::number(shown.size())));
 }
 
 // The audio warm-up falls due 150 ms after the platform is made; a platform that is gone

@@ -1,5 +1,8 @@
 #include "desktopboxes.h"
 
+#include "boxgeometry.h"
+#include "desktopmessagebox.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -23,9 +26,7 @@ QMessageBox::Icon iconFor(int buttons)
 
 void showDesktopMessage(const QString &prompt, int buttons, const QString &title)
 {
-    QMessageBox box(iconFor(buttons), title, prompt, QMessageBox::Ok, QApplication::activeWindow());
-    // A player's name is shown as typed, never read as markup.
-    box.setTextFormat(Qt::PlainText);
+    DesktopMessageBox box(iconFor(buttons), title, prompt, QApplication::activeWindow());
     box.exec();
 }
 
@@ -35,6 +36,7 @@ QString askDesktopText(const QString &prompt, const QString &title)
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setMinimumWidth(widthForTitle(title));
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 

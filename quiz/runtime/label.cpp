@@ -33,6 +33,40 @@ void forEachLine(QStringView text, Visit visit)
     visit(QStringView(start, end));
 }
 
+// Calls visit(part, fits) for each part of a line that a label `width` wide shows on a row
+// of its own, in order, while visit returns true. The line breaks at blanks, each break
+// dropping its run of blanks; a part that is a single word wider than the label comes
+// with fits false.
+template <typename Visit>
+void forEachWrappedPart(QStringView line, const QFontMetricsF &metrics, qreal width, Visit visit)
+{
+    const qsizetype end = line.size();
+    qsizetype start = 0;
+    for (;;) {
+        // The farthest break, at the start of a run of blanks or the line's end, that fits.
+        qsizetype fitting = -1;
+        qsizetype first = -1;
+        for (qsizetype at = start; at <= end; ++at) {
+            const bool isBreak = at == end || (line[at] == u' ' && at > start && line[at - 1] != u' ');
+            if (!isBreak)
+                continue;
+            if (first < 0)
+                first = at;
+            if (metrics.horizontalAdvance(line.sliced(start, at - start).toString()) > width)
+                break;
+            fitting = at;
+        }
+        const qsizetype cut = fitting >= 0 ? fitting : first;
+        if (!visit(line.sliced(start, cut - start), fitting >= 0))
+            return;
+        start = cut;
+        while (start < end && line[start] == u' ')
+            ++start;
+        if (start == end)
+            return;
+    }
+}
+
 } // namespace
 
 Label::Label(QWidget *parent) : QLabel(parent)
@@ -103,19 +137,32 @@ void Label::paintEvent(QPaintEvent *event)
     drawFrame(&painter);
 
     const QRect area = contentsRect();
-    const int flags = Qt::AlignTop | Qt::TextSingleLine | int(alignment() & Qt::AlignHorizontal_Mask);
+    const int flags = Qt::AlignTop | Qt::TextSingleLine;
+    const int aligned = flags | int(alignment() & Qt::AlignHorizontal_Mask);
     const int step = fontMetrics().lineSpacing();
     const int lastRow = std::min(area.bottom(), event->rect().bottom());
+    const QFontMetricsF metrics(font());
     int top = area.top();
-    forEachLine(caption(), [&](QStringView line) {
+    // Each part on a row of its own; a word wider than the label shows its beginning.
+    const auto drawRow = [&](QStringView part, bool fits) {
         if (top > lastRow)
             return false;
-        if (!line.isEmpty()) {
+        if (!part.isEmpty()) {
             const QRect rest(area.left(), top, area.width(), area.bottom() + 1 - top);
-            style()->drawItemText(&painter, rest, flags, palette(), isEnabled(), line.toString(), foregroundRole());
+            style()->drawItemText(&painter, rest, fits ? aligned : flags, palette(), isEnabled(), part.toString(),
+                                  foregroundRole());
         }
         top += step;
         return true;
+    };
+    forEachLine(caption(), [&](QStringView line) {
+        if (m_autoSize) // it is as wide as its widest line
+            return drawRow(line, true);
+        bool more = true;
+        forEachWrappedPart(line, metrics, area.width(), [&](QStringView part, bool fits) {
+            return more = drawRow(part, fits);
+        });
+        return more;
     });
 }
 

@@ -8,7 +8,8 @@ namespace rt {
 // shown line by line (CR LF, a lone CR or a lone LF ends a line) from the top of the area
 // inside its border, each line left-aligned or centred, with no indent or margin of its
 // own. With autoSize it takes the extent of its caption plus its border, its upper left
-// corner in place.
+// corner in place. Without, it keeps its size: a line too wide for it breaks at blanks
+// onto further rows, and what falls below it is cut.
 //
 // A caption may be a whole file's text: setting one costs time in proportion to its
 // size, and a repaint only draws the lines that reach the repainted area.

@@ -2,6 +2,7 @@
 
 #include "colors.h"
 
+#include <qdrawutil.h>
 #include <QFocusEvent>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
@@ -54,10 +55,17 @@ void OptionButton::paintEvent(QPaintEvent *)
     initStyleOption(&option);
     option.text.clear();
     option.icon = QIcon();
+    // The style shades a pressed button's face; this one keeps its BackColor, flat, pressed
+    // or not, and shows the press by a sunken edge, its picture and caption a pixel lower.
+    const bool pressed = option.state & (QStyle::State_On | QStyle::State_Sunken);
+    option.state &= ~(QStyle::State_On | QStyle::State_Sunken);
     painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    painter.fillRect(rect().adjusted(2, 2, -2, -2), palette().color(QPalette::Button));
+    if (pressed)
+        qDrawShadePanel(&painter, rect().adjusted(1, 1, -1, -1), palette(), true, 2);
 
     const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) / 2 + 1;
-    const QRect inside = rect().adjusted(margin, margin, -margin, -margin);
+    const QRect inside = rect().adjusted(margin, margin, -margin, -margin).translated(pressed, pressed);
     const int captionHeight = fontMetrics().height();
     const QRect captionArea(inside.left(), inside.bottom() - captionHeight + 1, inside.width(), captionHeight);
     const QRect pictureArea(inside.left(), inside.top(), inside.width(), inside.height() - captionHeight);

@@ -2,7 +2,8 @@
 #
 # e2e_start builds a private desktop (tests/support/desktop.sh): a temporary folder that
 # holds HOME and the XDG folders, an Xvfb server on a display it picks itself, openbox, and
-# a PulseAudio server whose only sink is a null sink. Everything is stopped and removed on
+# a PulseAudio server whose only sink is a null sink. E2E_SCREEN sets the screen's size
+# (WIDTHxHEIGHTxDEPTH, by default desktop.sh's). Everything is stopped and removed on
 # exit, also when a check fails or the test is interrupted. Every wait has a time-out, so
 # that a test fails instead of hanging, and every failure says why on stderr.
 #
@@ -92,7 +93,7 @@ e2e_start() {
     mkfifo "$E2E_WORK/never"
     exec {E2E_NEVER_FD}<>"$E2E_WORK/never"
 
-    desktop_x || skip "no X server with a window manager"
+    desktop_x "${E2E_SCREEN:-}" || skip "no X server with a window manager"
     [ "${1:-}" = --no-sound ] && return 0
     desktop_pulse null || skip "no PulseAudio server"
     desktop_sink_reader null

@@ -18,7 +18,9 @@ root=$DESKTOP_DIR
 
 cmake --install "$build" --prefix "$root/prefix" >/dev/null
 for f in bin/velmora lib/velmora/velmora lib/velmora/suoni/1A.wav lib/velmora/suoni/no.wav \
-         lib/velmora/7.wav share/applications/velmora.desktop share/icons/hicolor/32x32/apps/velmora.png; do
+         lib/velmora/7.wav share/applications/velmora.desktop share/icons/hicolor/scalable/apps/velmora.svg \
+         share/icons/hicolor/16x16/apps/velmora.png share/icons/hicolor/48x48/apps/velmora.png \
+         share/icons/hicolor/256x256/apps/velmora.png; do
     [ -e "$root/prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 

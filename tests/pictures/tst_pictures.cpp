@@ -47,6 +47,10 @@ private Q_SLOTS:
     void pictureFile();
     void pointerMasks_data();
     void pointerMasks();
+    void menuEntryIcon_data();
+    void menuEntryIcon();
+    void flagsCountable_data();
+    void flagsCountable();
 };
 
 void TestPictures::pictureFile_data()
@@ -193,6 +197,134 @@ void TestPictures::pointerMasks()
     QVERIFY2(hidden > 512 && hidden < 1024 - 64, qPrintable(QString::number(hidden)));
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
     QCOMPARE(qAlpha(image.pixel(31, 0)), 0);
+}
+
+void TestPictures::menuEntryIcon_data()
+{
+    QTest::addColumn<int>("pixels");
+    for (int pixels : {16, 22, 24, 32, 48, 64, 128, 256, 512})
+        QTest::addRow("%d", pixels) << pixels;
+}
+
+// The menu entry's icon is drawn at each size the desktop's icon theme asks for, so that
+// no launcher blows up a small one, and as SVG.
+void TestPictures::menuEntryIcon()
+{
+    QFETCH(int, pixels);
+    const QImage image = QImage::fromData(readAll(QStringLiteral("velmora-%1.png").arg(pixels)));
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), QSize(pixels, pixels));
+    const QImage window = QImage::fromData(readAll(QStringLiteral("icona.ico")));
+    // The window icon's drawing.
+    const QImage scaled = window.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = image.convertToFormat(QImage::Format_RGB32);
+    int alike = 0;
+    for (int y = 0; y < pixels; ++y)
+        for (int x = 0; x < pixels; ++x)
+            alike += qAbs(qGray(scaled.pixel(x, y)) - qGray(drawn.pixel(x, y))) < 64;
+    QVERIFY2(alike > pixels * pixels * 4 / 5, qPrintable(QStringLiteral("%1 of %2 pixels alike").arg(alike).arg(pixels * pixels)));
+
+    const QByteArray svg = readAll(QStringLiteral("velmora.svg"));
+    QVERIFY(svg.contains("<svg") && svg.contains("viewBox=\"0 0 32 32\"") && svg.contains("<path"));
+}
+
+void TestPictures::flagsCountable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("area");             // where the note lies in the picture
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<bool>("headBesideTheFlags"); // the head lies on the flags' side of the stem
+
+    const int flags[] = {0, 0, 1, 2, 3, 4}; // values 2 to 7
+    for (int n = 2; n <= 7; ++n) {
+        for (const char *kind : {"pulsante", "figura"}) {
+            const QString name = QStringLiteral("%1%2.bmp").arg(kind).arg(n);
+            QTest::newRow(qPrintable(name)) << name << QRect() << flags[n - 2] << true;
+        }
+    }
+    // The strip: seven notes in seven equal slots, stems up; the whole note has no stem.
+    const int stripFlags[] = {3, 0, 1, 0, 2, -1, 4};
+    for (int slot = 0; slot < 7; ++slot) {
+        if (stripFlags[slot] < 0)
+            continue;
+        const int left = 300 * slot / 7;
+        QTest::addRow("striscia.bmp, note %d", slot + 1)
+            << "striscia.bmp" << QRect(left, 0, 300 * (slot + 1) / 7 - left, 100) << stripFlags[slot] << false;
+    }
+}
+
+// Telling the short values apart is what the game teaches: along the column just beside
+// the stem, on its flags' side, every flag is a dark stroke of its own, at least 2 px
+// thick, parted from the next by at least 2 px of the picture's ground, with no shading
+// in between.
+void TestPictures::flagsCountable()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, area);
+    QFETCH(int, flags);
+    QFETCH(bool, headBesideTheFlags);
+
+    const QImage image = QImage::fromData(readAll(name)).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!image.isNull());
+    if (area.isNull())
+        area = image.rect();
+    const int ground = qGray(image.pixel(area.topLeft()));
+    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    const auto clear = [&](int x, int y) { return qAbs(qGray(image.pixel(x, y)) - ground) <= 12; };
+
+    // The stem: the columns of the longest dark runs from top to bottom.
+    QList<std::pair<int, int>> longest; // per column: the longest dark run's length and end row
+    int tallest = 0;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        std::pair<int, int> best{0, 0};
+        for (int y = area.top(), run = 0; y <= area.bottom(); ++y) {
+            run = dark(x, y) ? run + 1 : 0;
+            if (run > best.first)
+                best = {run, y};
+        }
+        longest.append(best);
+        tallest = std::max(tallest, best.first);
+    }
+    int stemRight = -1;
+    for (int x = area.left(); x <= area.right(); ++x)
+        if (longest[x - area.left()].first >= tallest * 4 / 5)
+            stemRight = x;
+    QVERIFY(stemRight >= 0 && tallest >= 20);
+    const auto [length, bottom] = longest[stemRight - area.left()];
+    const int top = bottom - length + 1;
+
+    // Beside the stem, top to bottom: strokes parted by at least two clear pixels.
+    const int x = stemRight + 2;
+    QList<int> strokes; // the thickest dark run of each
+    QStringList shading;
+    for (int y = top; y <= bottom;) {
+        if (clear(x, y)) {
+            ++y;
+            continue;
+        }
+        int thickest = 0;
+        int from = y;
+        for (int run = 0; y <= bottom && !(clear(x, y) && (y == bottom || clear(x, y + 1))); ++y) {
+            run = dark(x, y) ? run + 1 : 0;
+            thickest = std::max(thickest, run);
+        }
+        if (thickest >= 2)
+            strokes.append(thickest);
+        else
+            shading.append(QStringLiteral("rows %1-%2").arg(from).arg(y - 1));
+    }
+    const auto list = [](const QList<int> &l) {
+        QStringList s;
+        for (int v : l)
+            s << QString::number(v);
+        return s.join(u',');
+    };
+    QVERIFY2(shading.isEmpty(), qPrintable(QStringLiteral("shading beside the stem at column %1: %2")
+                                               .arg(x).arg(shading.join(QStringLiteral(", ")))));
+    QVERIFY2(strokes.size() == flags + (headBesideTheFlags ? 1 : 0),
+             qPrintable(QStringLiteral("%1 strokes (%2 px thick) at column %3, rows %4-%5")
+                            .arg(strokes.size()).arg(list(strokes)).arg(x).arg(top).arg(bottom)));
 }
 
 QTEST_GUILESS_MAIN(TestPictures)

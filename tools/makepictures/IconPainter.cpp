@@ -55,19 +55,68 @@ IconPainter::Icon IconPainter::fromPainted(const QImage &argb, const QList<QRgb>
     return icon;
 }
 
+QList<std::pair<QPainterPath, QColor>> IconPainter::windowIconShapes()
+{
+    const auto square = [](QRectF r) {
+        QPainterPath path;
+        path.addRect(r);
+        return path;
+    };
+    const double sp = 4.2;
+    const double stem = 1.0;
+    return {
+        {square(QRectF(0, 0, 32, 32)), QColor(0x80, 0x80, 0x80)},
+        {square(QRectF(1, 1, 30, 30)), QColor(0xc0, 0xc0, 0xc0)},
+        {square(QRectF(2, 2, 28, 28)), Qt::white},
+        {NotePaths::note(NoteValue::Eighth, snapped(QPointF(6.2, 21.5), sp, true, stem), sp, true, stem), Qt::black},
+        {NotePaths::note(NoteValue::Whole, QPointF(15.5, 25.5), sp, true, stem), Qt::black},
+        {NotePaths::note(NoteValue::ThirtySecond, snapped(QPointF(22.3, 23.5), sp, true, stem), sp, true, stem),
+         Qt::black},
+    };
+}
+
+QImage IconPainter::windowIconAt(int pixels)
+{
+    QImage image(pixels, pixels, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(pixels / 32.0, pixels / 32.0);
+    for (const auto &[path, colour] : windowIconShapes())
+        p.fillPath(path, colour);
+    return image;
+}
+
+QByteArray IconPainter::windowIconSvg()
+{
+    QByteArray svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">\n";
+    const auto number = [](double v) { return QByteArray::number(v, 'f', 3); };
+    for (const auto &[path, colour] : windowIconShapes()) {
+        QByteArray d;
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            switch (e.type) {
+            case QPainterPath::MoveToElement: d += "M"; break;
+            case QPainterPath::LineToElement: d += "L"; break;
+            case QPainterPath::CurveToElement: d += "C"; break;
+            case QPainterPath::CurveToDataElement: d += " "; break;
+            }
+            d += number(e.x) + " " + number(e.y);
+        }
+        svg += "  <path fill=\"" + colour.name().toLatin1() + "\" fill-rule=\""
+               + (path.fillRule() == Qt::WindingFill ? "nonzero" : "evenodd") + "\" d=\"" + d + "\"/>\n";
+    }
+    return svg + "</svg>\n";
+}
+
 IconPainter::Icon IconPainter::windowIcon()
 {
     QImage image = blank();
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(image.rect(), QColor(0x80, 0x80, 0x80));
-    p.fillRect(QRect(1, 1, 30, 30), QColor(0xc0, 0xc0, 0xc0));
-    p.fillRect(QRect(2, 2, 28, 28), Qt::white);
-    const double sp = 4.2;
-    const double stem = 1.0;
-    p.fillPath(NotePaths::note(NoteValue::Eighth, snapped(QPointF(6.2, 21.5), sp, true, stem), sp, true, stem), Qt::black);
-    p.fillPath(NotePaths::note(NoteValue::Whole, QPointF(15.5, 25.5), sp, true, stem), Qt::black);
-    p.fillPath(NotePaths::note(NoteValue::ThirtySecond, snapped(QPointF(22.3, 23.5), sp, true, stem), sp, true, stem), Qt::black);
+    for (const auto &[path, colour] : windowIconShapes())
+        p.fillPath(path, colour);
     p.end();
 
     QList<QRgb> greys;

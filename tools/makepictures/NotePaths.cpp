@@ -45,13 +45,14 @@ int NotePaths::flagCount(NoteValue value)
     }
 }
 
-double NotePaths::stemLength(NoteValue value)
+double NotePaths::stemLength(NoteValue value, double flagSpacing)
 {
-    // Three or four flags need a longer stem to stay clear of the head.
+    // As engravers do: three and four flags lengthen the stem by a flag's spacing each,
+    // so the flags keep clear of the head.
     switch (value) {
     case NoteValue::Whole: return 0;
-    case NoteValue::ThirtySecond: return 4.0;
-    case NoteValue::SixtyFourth: return 4.6;
+    case NoteValue::ThirtySecond: return 3.5 + flagSpacing;
+    case NoteValue::SixtyFourth: return 3.5 + 2 * flagSpacing;
     default: return 3.5;
     }
 }
@@ -103,34 +104,34 @@ QPointF NotePaths::stemJoin(NoteValue value, QPointF centre, double sp, bool ste
 }
 
 QPainterPath NotePaths::flags(QPointF stemEnd, double sp, bool stemUp, int count,
-                              double stemSpaces)
+                              double stemSpaces, double spacing)
 {
     // One flag, drawn for a stem going up: it leaves the stem's end to the right, swells
     // outwards and ends in a point curling back towards the stem. `stemEnd` is the outer
-    // corner on the stem's right edge.
-    // A single flag is long and broad where it leaves the stem; stacked ones are slimmer so
-    // that white shows between them.
-    const double gap = count <= 2 ? 0.75 : (stemUp ? 0.7 : 0.62);
+    // corner on the stem's right edge. Each further flag is the same stroke a flag's
+    // spacing further along the stem; beside the stem every flag has the same thickness,
+    // and white as wide parts it from the next, so the flags can be counted even small.
     QPainterPath all;
     all.setFillRule(Qt::WindingFill);
     for (int k = 0; k < count; ++k) {
         const bool last = k == count - 1;
-        double length = count == 1 ? 3.1 : (last ? 2.7 : 2.2);
+        // The last flag ends in the long point; the ones before it end under the next.
+        double length = count == 1 ? 3.1 : (last ? 2.8 : 2.0);
         // Below a stem going down the flags are on the head's side: keep them clear of it.
         if (!stemUp)
-            length = std::min(length, stemSpaces - 0.9 - k * gap);
-        const double root = count == 1 ? 1.0 : 0.5;
+            length = std::min(length, stemSpaces - 0.9 - k * spacing);
         const double s = length / 3.1;
-        const QPointF o = along(stemEnd, sp, stemUp, 0, k * gap);
+        const QPointF o = along(stemEnd, sp, stemUp, 0, k * spacing);
         auto p = [&](double x, double y) { return along(o, sp, stemUp, x, y); };
+        // Near the stem both edges run the same way: the stroke keeps its thickness there.
         QPainterPath f;
         f.moveTo(p(-0.1, 0));
         f.lineTo(p(0, 0));
-        f.cubicTo(p(0.06, 0.72 * s), p(1.02, 1.0 * s), p(0.98, 2.0 * s));
-        f.cubicTo(p(0.96, 2.45 * s), p(0.84, 2.82 * s), p(0.62, 3.1 * s));
+        f.cubicTo(p(0.2, 0.24), p(1.02, 0.9 * s), p(0.98, 1.95 * s));
+        f.cubicTo(p(0.96, 2.4 * s), p(0.84, 2.8 * s), p(0.62, 3.1 * s));
         f.cubicTo(p(0.76, 2.72 * s), p(0.8, 2.42 * s), p(0.76, 2.14 * s));
-        f.cubicTo(p(0.7, 1.6 * s), p(0.32, root + 0.28 * s), p(0, root));
-        f.lineTo(p(-0.1, root));
+        f.cubicTo(p(0.7, 1.6 * s), p(0.2, FlagRoot + 0.24), p(0, FlagRoot));
+        f.lineTo(p(-0.1, FlagRoot));
         f.closeSubpath();
         all.addPath(PathOrientation::solid(f));
     }
@@ -138,14 +139,14 @@ QPainterPath NotePaths::flags(QPointF stemEnd, double sp, bool stemUp, int count
 }
 
 QPainterPath NotePaths::note(NoteValue value, QPointF centre, double sp, bool stemUp,
-                             double stemWidth)
+                             double stemWidth, bool withFlags, double flagSpacing)
 {
     QPainterPath path = head(value, centre, sp);
     if (value == NoteValue::Whole)
         return path;
     const QPointF join = stemJoin(value, centre, sp, stemUp);
     const double inset = 0.02 * sp; // keep the stem's outer edge just inside the head
-    const double length = stemLength(value) * sp;
+    const double length = stemLength(value, flagSpacing) * sp;
     QRectF stem;
     if (stemUp) {
         const double right = join.x() - inset;
@@ -157,10 +158,10 @@ QPainterPath NotePaths::note(NoteValue value, QPointF centre, double sp, bool st
     QPainterPath stemPath;
     stemPath.addRect(stem);
     path.addPath(PathOrientation::solid(stemPath));
-    const int n = flagCount(value);
+    const int n = withFlags ? flagCount(value) : 0;
     if (n > 0) {
         const QPointF end = stemUp ? stem.topRight() : stem.bottomRight();
-        path.addPath(flags(end, sp, stemUp, n, stemLength(value)));
+        path.addPath(flags(end, sp, stemUp, n, stemLength(value, flagSpacing), flagSpacing));
     }
     return path;
 }

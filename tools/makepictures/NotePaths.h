@@ -12,12 +12,21 @@
 class NotePaths
 {
 public:
+    // Flags along the stem, in staff spaces: from one to the next, and the thickness of
+    // each where it leaves the stem.
+    static constexpr double FlagSpacing = 0.75;
+    static constexpr double FlagRoot = 0.33;
+
     static int flagCount(NoteValue value);
-    static double stemLength(NoteValue value); // staff spaces, from the head's centre
+    // Staff spaces, from the head's centre.
+    static double stemLength(NoteValue value, double flagSpacing = FlagSpacing);
 
     static QPainterPath head(NoteValue value, QPointF centre, double sp);
+    // Without its flags: the part of a note that casts a shadow. Small pictures space
+    // their flags wider than engraving's 0.75 staff space, so white shows between them.
     static QPainterPath note(NoteValue value, QPointF centre, double sp, bool stemUp,
-                             double stemWidth);
+                             double stemWidth, bool withFlags = true,
+                             double flagSpacing = FlagSpacing);
     // Stem-up notes joined by `beams` beams.
     static QPainterPath beamed(const QVector<QPointF> &heads, double sp, int beams,
                                double stemWidth);
@@ -31,5 +40,5 @@ public:
 private:
     static QPainterPath ellipse(QPointF centre, double a, double b, double tiltDegrees, double sp);
     static QPainterPath flags(QPointF stemEnd, double sp, bool stemUp, int count,
-                              double stemSpaces);
+                              double stemSpaces, double spacing);
 };

@@ -23,6 +23,20 @@ QImage canvas(QSize size, const QColor &ground)
     return image;
 }
 
+// The stem's outer edge (right for a stem up, left for a stem down), in pixels.
+double stemEdge(NoteValue v, QPointF centre, double sp, bool stemUp)
+{
+    const double inset = 0.02 * sp; // as NotePaths keeps the stem inside the head
+    return NotePaths::stemJoin(v, centre, sp, stemUp).x() + (stemUp ? -inset : inset);
+}
+
+// Moves a head sideways so that its stem's edges fall on whole pixels.
+QPointF snapped(NoteValue v, QPointF centre, double sp, bool stemUp)
+{
+    const double edge = stemEdge(v, centre, sp, stemUp);
+    return centre + QPointF(std::round(edge) - edge, 0);
+}
+
 } // namespace
 
 NoteValue NotePicturePainter::valueOf(int n)
@@ -51,23 +65,30 @@ QImage NotePicturePainter::strip()
                                NoteValue::Half, NoteValue::Sixteenth, NoteValue::Whole,
                                NoteValue::SixtyFourth};
     const double sp = 15;
+    const double stemWidth = 2.0;
     const double slot = size.width() / 7.0;
-    const double headY = 80;
+    const double headY = 86;
     QPainterPath notes;
     notes.setFillRule(Qt::WindingFill);
+    QPainterPath shaded; // the heads and stems: flags cast no shadow into the white between them
+    shaded.setFillRule(Qt::WindingFill);
     for (int i = 0; i < 7; ++i) {
         const NoteValue v = order[i];
         // Centre head plus flags within the slot.
         const double half = NotePaths::headHalfWidth(v) * sp;
         const double extent = 2 * half + (NotePaths::flagCount(v) ? 0.95 * sp : 0);
         const double left = i * slot + (slot - extent) / 2;
-        notes.addPath(NotePaths::note(v, QPointF(left + half, headY), sp, true, 2.0));
+        const QPointF centre = snapped(v, QPointF(left + half, headY), sp, true);
+        notes.addPath(NotePaths::note(v, centre, sp, true, stemWidth));
+        shaded.addPath(NotePaths::note(v, centre, sp, true, stemWidth, false));
     }
 
     QImage image = canvas(size, QColor(0xee, 0xef, 0xf2));
     const QImage m = ImageEffects::mask(size, notes);
     QPainter p(&image);
-    p.drawImage(QPointF(1.5, 1.5), ImageEffects::tinted(ImageEffects::blurred(m, 3), QColor(0, 0, 40, 70)));
+    // Light from the upper right: shadows fall away from the flags.
+    const QImage shadow = ImageEffects::mask(size, shaded);
+    p.drawImage(QPointF(-1.5, 1.5), ImageEffects::tinted(ImageEffects::blurred(shadow, 3), QColor(0, 0, 40, 70)));
     // Navy, with a lighter blue band running across as a sheen.
     QLinearGradient sheen(0, 0, 0, size.height());
     sheen.setColorAt(0.0, QColor(0x10, 0x1c, 0x4a));
@@ -119,18 +140,43 @@ QImage NotePicturePainter::button(int n)
 {
     const QSize size = ButtonSizes[std::clamp(n, 1, 7) - 1];
     const NoteValue v = valueOf(n);
-    // Drawn large at one scale, so head shape and stroke proportions match across the set.
-    const QPainterPath unit = NotePaths::note(v, QPointF(0, 0), 100, false, 13);
-    const double shadow = 3;
-    const QRectF box(4, 4, size.width() - 8 - shadow, size.height() - 8 - shadow);
-    // Fitted to the box, but the stemless whole note is kept from growing far beyond the
-    // others.
-    const QPainterPath note = fitted(unit, box, 0.22);
     QImage image = canvas(size, Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QImage m = ImageEffects::mask(size, note);
-    p.drawImage(QPointF(shadow, shadow), ImageEffects::tinted(ImageEffects::blurred(m, 2), QColor(0xb8, 0xb8, 0xb8)));
+    // Light from the upper right: the head and stem cast a shadow away from the flags,
+    // which cast none into the white between them.
+    const QPointF shadowOffset(-2, 2);
+    if (v == NoteValue::Whole) {
+        const QPainterPath unit = NotePaths::note(v, QPointF(0, 0), 100, false, 13);
+        const QRectF box(4 + 2, 4, size.width() - 8 - 2, size.height() - 8 - 2);
+        const QPainterPath note = fitted(unit, box, 0.22);
+        const QImage m = ImageEffects::mask(size, note);
+        p.drawImage(shadowOffset, ImageEffects::tinted(ImageEffects::blurred(m, 2), QColor(0xb8, 0xb8, 0xb8)));
+        p.fillPath(note, Qt::black);
+        return image;
+    }
+    // Head at the top, stem down: the note takes the picture's whole height, the head's
+    // top 2 px from the top and the stem's end 2 px from the bottom. The flags lie a whole
+    // number of pixels apart, at least 7, so that each is a stroke of its own.
+    const double margin = 2;
+    const double height = size.height() - 2 * margin;
+    const int extraFlags = std::max(0, NotePaths::flagCount(v) - 2);
+    double sp = height / (0.5 + NotePaths::stemLength(v));
+    const double spacingPx = std::max(7.0, std::round(NotePaths::FlagSpacing * sp));
+    sp = (height - extraFlags * spacingPx) / (0.5 + NotePaths::stemLength(v, 0));
+    const double spacing = spacingPx / sp;
+    const double stemWidth = std::max(2.0, std::round(0.14 * sp));
+    const double half = NotePaths::headHalfWidth(v) * sp;
+    const double flagsReach = NotePaths::flagCount(v) ? 1.0 * sp : 0;
+    const double width = 2 * half + std::max(0.0, flagsReach - 2 * half + stemWidth);
+    QPointF centre((size.width() - width) / 2 + half - shadowOffset.x() / 2, margin + 0.5 * sp);
+    centre = snapped(v, centre, sp, false);
+    // The stem's end on a whole pixel, and with it every flag.
+    const double end = centre.y() + NotePaths::stemLength(v, spacing) * sp;
+    centre.ry() += std::round(end) - end;
+    const QPainterPath note = NotePaths::note(v, centre, sp, false, stemWidth, true, spacing);
+    const QImage m = ImageEffects::mask(size, NotePaths::note(v, centre, sp, false, stemWidth, false, spacing));
+    p.drawImage(shadowOffset, ImageEffects::tinted(ImageEffects::blurred(m, 2), QColor(0xb8, 0xb8, 0xb8)));
     p.fillPath(note, Qt::black);
     return image;
 }
@@ -143,15 +189,19 @@ QImage NotePicturePainter::figure(int n)
     const double sp = 34;
     const double shadow = 4;
     const double headTop = 6;
-    const QPointF centre(size.width() / 2.0 - shadow / 2, headTop + 0.5 * sp);
-    QPainterPath note = NotePaths::note(v, centre, sp, false, 5);
+    const double stemWidth = 5;
+    QPointF centre(size.width() / 2.0 + shadow / 2, headTop + 0.5 * sp);
     // Centre the whole symbol (head and flags) across the field.
-    const QRectF r = note.boundingRect();
-    note.translate(std::round((size.width() - shadow - r.width()) / 2 - r.left()), 0);
+    const QRectF r = NotePaths::note(v, centre, sp, false, stemWidth).boundingRect();
+    centre.rx() += std::round((size.width() + shadow - r.width()) / 2 - r.left());
+    centre = snapped(v, centre, sp, false);
+    const QPainterPath note = NotePaths::note(v, centre, sp, false, stemWidth);
     QImage image = canvas(size, Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.fillPath(note.translated(shadow, shadow), QColor(0xc0, 0xc0, 0xc0));
+    // The head and stem cast a shadow down and to the left, away from the flags.
+    p.fillPath(NotePaths::note(v, centre, sp, false, stemWidth, false).translated(-shadow, shadow),
+               QColor(0xc0, 0xc0, 0xc0));
     p.fillPath(note, Qt::black);
     return image;
 }

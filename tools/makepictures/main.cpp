@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImageWriter>
 #include <QStringList>
 
@@ -85,10 +86,17 @@ int main(int argc, char **argv)
     ok = BmpWriter::write8(out.filePath("tavolozza.bmp"), pastel) && ok;
 
     icon("icona.ico", IconPainter::windowIcon(), 8);
+    // The same icon for the desktop's menu entry, at the sizes of the desktop's icon
+    // theme, and scalable.
+    for (int pixels : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        const QString name = QString("velmora-%1.png").arg(pixels);
+        const QImage image = IconPainter::windowIconAt(pixels);
+        preview(name, image);
+        ok = image.save(out.filePath(name), "png") && ok;
+    }
     {
-        // The same icon for the desktop's menu entry, which wants a PNG.
-        const IconPainter::Icon i = IconPainter::windowIcon();
-        ok = i.indexed.convertToFormat(QImage::Format_RGB32).save(out.filePath("velmora.png"), "png") && ok;
+        QFile svg(out.filePath("velmora.svg"));
+        ok = svg.open(QIODevice::WriteOnly) && svg.write(IconPainter::windowIconSvg()) > 0 && ok;
     }
     icon("puntatore.ico", IconPainter::pointer(), 4);
     icon("puntatore_nota.ico", IconPainter::notePointer(), 4);
