@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
 
 namespace rt {
 
@@ -49,10 +50,12 @@ qsizetype numberLength(const QString &text, qsizetype from)
 
 double parse(const QString &text, qsizetype from, qsizetype length)
 {
-    // The matched text is plain ASCII, so the C library reads it the same in every locale
-    // once the decimal point is the only separator it can meet.
+    // The decimal separator is the point whatever the user's locale: the application
+    // sets the C library's locale from the environment, and an Italian one would read
+    // "1.5" as 1.
+    static const locale_t pointDecimals = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
     const QByteArray ascii = text.mid(from, length).toLatin1();
-    return std::strtod(ascii.constData(), nullptr);
+    return strtod_l(ascii.constData(), nullptr, pointDecimals);
 }
 
 } // namespace
