@@ -40,12 +40,22 @@ until_seen() {
     done
 }
 
+# The disk of the games that are killed is slow: each sync, link and rename of the
+# program waits SLOW_CALL_MS before it is made (strace injects the waits), so that the
+# save lasts a few hundred ms instead of a few, and the kills still fall across it when
+# a loaded machine keeps this script from looking for a while.
+command -v strace >/dev/null 2>&1 || skip "strace is not installed (tools/install-deps)"
+SLOW_CALL_MS=30
+slow_calls=fsync,fdatasync,link,linkat,rename,renameat,renameat2
+SLOW_DISK=(strace -f -qq --seccomp-bpf -o /dev/null -e trace=$slow_calls
+           -e inject=$slow_calls:delay_enter=$((SLOW_CALL_MS * 1000)))
+
 # Each case: when to kill. "save+N": N ms after the save has started (something new is in
 # the record folder), which comes right after the program has taken the Return; the
-# save itself lasts a few ms (two fsync'd files, two renames). The others: as soon as
-# that moment of the save is seen. A share takes every PARTS-th: early and late ones.
-cases=(save+0 save+0 save+1 save+1 save+2 save+3 save+4 save+5 save+6 save+7 save+8 save+10
-       save+12 save+15 save+40 save+150
+# save itself takes some ten slowed calls. The others: as soon as that moment of the save
+# is seen. A share takes every PARTS-th: early and late ones.
+cases=(save+0 save+0 save+10 save+20 save+30 save+45 save+60 save+75 save+90 save+105
+       save+120 save+135 save+165 save+195 save+225 save+300
        name_staged score_replaced_only score_replaced_only score_replaced_only)
 
 old=0 new=0 run=0 faults=""
@@ -59,7 +69,7 @@ for ((i = ${share%/*} - 1; i < ${#cases[@]}; i += ${share#*/})); do
     known=()
     for f in "$dir"/*; do known[$f]=1; done
 
-    app_begin "$name"
+    app_begin "$name" "${SLOW_DISK[@]}"
     wait_note
     click_answer "$NOTE"
     wait_window '^Velmora$'; press_return "$WIN"      # Bravo è esatto
