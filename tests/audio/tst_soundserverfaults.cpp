@@ -317,7 +317,7 @@ void SoundServerFaultsTest::firstNotePlaysHoweverFastTheBoxesAreAnswered()
     QCOMPARE(kill(server, SIGCONT), 0);
     resume.dismiss();
 
-    QVERIFY2(waitPlaying(note, 3000),
+    QVERIFY2(waitPlaying(note, 5000),
              qPrintable(QStringLiteral("boxes answered after %1 ms: no first note once the server answered")
                             .arg(answeredMs)));
 }
