@@ -5,6 +5,7 @@
 #include "runtime/desktopsetup.h"
 #include "runtime/label.h"
 #include "runtime/optionbutton.h"
+#include "runtime/services.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -45,6 +46,7 @@ private slots:
 
     void drawMapsTheRandomValue_data();
     void drawMapsTheRandomValue();
+    void drawsAMomentApartDiffer();
     void drawResetsWhateverCameBefore();
     void newNoteButtonKeepsTheCounts();
     void rightAnswer();
@@ -105,6 +107,9 @@ void tst_Round::drawMapsTheRandomValue_data()
     QTest::newRow("zero") << 0.0f << 1;
     QTest::newRow("six sevenths") << 6.0f / 7.0f << 7;
     QTest::newRow("largest single below 1") << std::nextafter(1.0f, 0.0f) << 7;
+    // What the generator gives for the smallest and the largest of its outputs.
+    QTest::newRow("the generator's smallest value") << randomFraction(0) << 1;
+    QTest::newRow("the generator's largest value") << randomFraction(0xFFFFFFFFu) << 7;
 }
 
 void tst_Round::drawMapsTheRandomValue()
@@ -115,6 +120,21 @@ void tst_Round::drawMapsTheRandomValue()
     form->Command1_Click();
     QCOMPARE(int(form->figura), note);
     QCOMPARE(platform->sounds, QStringList{noteSound(note)});
+}
+
+// Every draw reseeds from the clock: draws a moment apart, as a right answer and the
+// next note, still take different values. Of three, a clock that counts whole seconds
+// would give at least two the same.
+void tst_Round::drawsAMomentApartDiffer()
+{
+    QList<QList<float>> drawn;
+    for (int draw = 0; draw < 3; ++draw) {
+        Randomize();
+        drawn.append({Rnd(), Rnd()});
+    }
+    QVERIFY(drawn[0] != drawn[1]);
+    QVERIFY(drawn[1] != drawn[2]);
+    QVERIFY(drawn[0] != drawn[2]);
 }
 
 void tst_Round::drawResetsWhateverCameBefore()

@@ -45,9 +45,14 @@ void Platform::reseed(float seed)
 
 float Platform::nextRandom()
 {
+    return randomFraction(std::uint32_t(m_generator()));
+}
+
+float randomFraction(std::uint32_t bits)
+{
     // 24 random bits scaled by 2^-24 are exact in single precision and stop at the
-    // largest single below 1; a float distribution could round up to 1.0.
-    return float(m_generator() >> 8) * (1.0f / 16777216.0f);
+    // largest single below 1; all 32 bits, or a float distribution, could round up to 1.0.
+    return float(bits >> 8) * (1.0f / 16777216.0f);
 }
 
 QString applicationTitle()

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <random>
 
 namespace rt {
@@ -39,6 +40,9 @@ public:
 private:
     std::mt19937 m_generator;
 };
+
+// The random value for 32 random bits: 0 <= r < 1 for every one of them.
+float randomFraction(std::uint32_t bits);
 
 // The program's title, shown by boxes that are given none.
 QString applicationTitle();

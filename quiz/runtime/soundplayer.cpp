@@ -35,12 +35,15 @@ bool isFileError(int error)
 // leave a request; the sound thread never holds it while it talks to the server.
 struct SoundPlayer::Shared
 {
-    enum class Ask { Nothing, Connect, Play, Stop };
+    enum class Ask { Nothing, Play, Stop };
 
     std::mutex mutex;
     std::condition_variable changed;
-    Ask ask = Ask::Nothing;   // the newest request not yet taken; it replaces an older one
+    Ask ask = Ask::Nothing;   // the newest sound request not yet taken; it replaces an older one
     std::string path;         // of a Play
+    // A warm-up: connect before any sound is asked for. Kept apart from the sound
+    // requests, so that it never counts as a newer sound and cuts one short.
+    bool connect = false;
     bool quit = false;
     bool finished = false;    // the sound thread has let go of the server
 
@@ -125,14 +128,16 @@ void SoundPlayer::Shared::run()
     Connection connection;
     for (;;) {
         std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [this] { return quit || ask != Ask::Nothing; });
+        changed.wait(lock, [this] { return quit || connect || ask != Ask::Nothing; });
         if (quit)
             break;
         const Ask taken = std::exchange(ask, Ask::Nothing);
+        if (taken != Ask::Stop)
+            connect = false; // a sound connects anyway
         const std::string file = std::move(path);
         lock.unlock();
 
-        if (taken == Ask::Connect) {
+        if (taken == Ask::Nothing) {
             connection.open();
             continue;
         }
@@ -187,11 +192,11 @@ void SoundPlayer::stop()
 
 void SoundPlayer::warmUp()
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
-    if (d->ask == Shared::Ask::Nothing) { // a waiting sound connects anyway
-        d->ask = Shared::Ask::Connect;
-        d->changed.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->connect = true;
     }
+    d->changed.notify_all();
 }
 
 } // namespace rt

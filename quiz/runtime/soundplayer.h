@@ -31,6 +31,7 @@ public:
 
     // Connects to the audio server now, on the sound thread, rather than on the first
     // play(), which then starts without the 30-70 ms that loading the audio driver takes.
+    // Whenever it comes, before or after a play(), it cuts no sound short.
     void warmUp();
 
 private:

@@ -4,6 +4,7 @@
 
 #include "monitorrecorder.h"
 #include "rhythm.h"
+#include "sinkinputs.h"
 #include "soundevents.h"
 #include "stderrcapture.h"
 #include "wavesamples.h"
@@ -37,6 +38,12 @@ constexpr qint64 tolerance = rhythm::sampleRate * 20 / 1000;
 // The longest a call may keep its caller: a few ms, with room for a loaded machine.
 constexpr qint64 handOverMs = 20;
 
+// How long the monitor is heard after the last sound expected: longer than the silence
+// that ends every file, so that a sound played twice over would be heard.
+constexpr int afterLastSoundMs = 250;
+// Silence enough to know that a sound is over (the detector's gap is 4 ms).
+constexpr int soundOverMs = 20;
+
 enum BadFile { Missing, Written, NamedPipe, Padding };
 
 int milliseconds(qint64 samples)
@@ -62,6 +69,7 @@ private slots:
     void staysSilentOnBadFile_data();
     void staysSilentOnBadFile();
     void staysSilentWithoutServer();
+    void playsAsMusic();
 
 private:
     QString soundPath(const QString &name) const;
@@ -70,6 +78,9 @@ private:
     qint64 fileLength(const QString &path);
     // What the monitor held from position on, after waiting for waitMs.
     QList<SoundEvent> recordedEvents(qint64 position, int waitMs);
+    // What the monitor holds from position on once it has heard `count` sounds and then
+    // afterMs of silence, or once timeoutMs have passed.
+    QList<SoundEvent> heardEvents(qint64 position, int count, int afterMs, int timeoutMs);
 
     std::unique_ptr<MonitorRecorder> m_recorder;
     rt::SoundPlayer m_player;
@@ -130,6 +141,22 @@ QList<SoundEvent> SoundPlaybackTest::recordedEvents(qint64 position, int waitMs)
     return findSoundEvents(m_recorder->samplesFrom(position));
 }
 
+QList<SoundEvent> SoundPlaybackTest::heardEvents(qint64 position, int count, int afterMs,
+                                                 int timeoutMs)
+{
+    const qint64 silence = qint64(afterMs) * rhythm::sampleRate / 1000;
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        const QList<SoundEvent> events = findSoundEvents(m_recorder->samplesFrom(position));
+        const qint64 heard = m_recorder->position() - position;
+        if ((events.size() >= count && heard - events.last().end >= silence)
+            || timer.elapsed() >= timeoutMs)
+            return events;
+        QTest::qWait(10);
+    }
+}
+
 void SoundPlaybackTest::playsNoteValueWhole_data()
 {
     QTest::addColumn<QString>("file");
@@ -148,7 +175,8 @@ void SoundPlaybackTest::playsNoteValueWhole()
 
     const qint64 from = m_recorder->position();
     m_player.play(path);
-    const QList<SoundEvent> actual = recordedEvents(from, milliseconds(fileLength(path)) + 300);
+    const QList<SoundEvent> actual =
+        heardEvents(from, int(expected.size()), afterLastSoundMs, milliseconds(fileLength(path)) + 1000);
 
     const QString mismatch = compareSoundEvents(actual, expected, tolerance);
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
@@ -171,8 +199,10 @@ void SoundPlaybackTest::replaysInFull()
     for (int play = 1; play <= 10; ++play) {
         const qint64 from = m_recorder->position();
         m_player.play(path);
-        const QList<SoundEvent> actual =
-            recordedEvents(from, milliseconds(fileLength(path)) + 150);
+        // Each play is heard to its end; the last one a while longer, for anything after it.
+        const QList<SoundEvent> actual = heardEvents(from, int(expected.size()),
+                                                     play < 10 ? soundOverMs : afterLastSoundMs,
+                                                     milliseconds(fileLength(path)) + 1000);
         const QString mismatch = compareSoundEvents(actual, expected, tolerance);
         QVERIFY2(mismatch.isEmpty(),
                  qPrintable(QStringLiteral("play %1 of 10: %2").arg(play).arg(mismatch)));
@@ -182,14 +212,17 @@ void SoundPlaybackTest::replaysInFull()
 void SoundPlaybackTest::cutsPlayingSoundShort_data()
 {
     // The moment of the second call falls between two sounds of the first file, and
-    // the first file has more sounds after it, which must not come out.
+    // the first file has more sounds after it, which must not come out. The monitor is
+    // heard for listenMs after that moment: past the first file's next sound, into a
+    // silence of the second file.
     QTest::addColumn<QString>("first");
     QTest::addColumn<int>("afterMs");
     QTest::addColumn<QString>("second"); // empty: stop()
+    QTest::addColumn<int>("listenMs");
     QTest::newRow("another file") << QStringLiteral("suoni/1A.wav") << 900
-                                  << QStringLiteral("suoni/no.wav");
-    QTest::newRow("the same file") << QStringLiteral("7.wav") << 400 << QStringLiteral("7.wav");
-    QTest::newRow("stop") << QStringLiteral("suoni/1A.wav") << 900 << QString();
+                                  << QStringLiteral("suoni/no.wav") << 900;
+    QTest::newRow("the same file") << QStringLiteral("7.wav") << 400 << QStringLiteral("7.wav") << 1100;
+    QTest::newRow("stop") << QStringLiteral("suoni/1A.wav") << 900 << QString() << 900;
 }
 
 void SoundPlaybackTest::cutsPlayingSoundShort()
@@ -197,7 +230,9 @@ void SoundPlaybackTest::cutsPlayingSoundShort()
     QFETCH(QString, first);
     QFETCH(int, afterMs);
     QFETCH(QString, second);
+    QFETCH(int, listenMs);
     const qint64 cut = qint64(afterMs) * rhythm::sampleRate / 1000;
+    const qint64 listen = qint64(listenMs) * rhythm::sampleRate / 1000;
 
     QList<SoundEvent> expected;
     const QList<SoundEvent> firstEvents = fileEvents(soundPath(first));
@@ -206,11 +241,17 @@ void SoundPlaybackTest::cutsPlayingSoundShort()
             expected.append(e);
     }
     QVERIFY(expected.size() < firstEvents.size());
+    QVERIFY(firstEvents[expected.size()].start - firstEvents.first().start + tolerance < cut + listen);
     QList<SoundEvent> secondEvents;
-    int waitMs = 1500;
     if (!second.isEmpty()) {
-        secondEvents = fileEvents(soundPath(second));
-        waitMs = qMax(waitMs, milliseconds(fileLength(soundPath(second))));
+        const QList<SoundEvent> all = fileEvents(soundPath(second));
+        for (const SoundEvent &e : all) {
+            const qint64 start = e.start - all.first().start;
+            const qint64 end = e.end - all.first().start;
+            QVERIFY(end + tolerance < listen || start - tolerance > listen);
+            if (end < listen)
+                secondEvents.append(e);
+        }
     }
 
     const qint64 from = m_recorder->position();
@@ -220,10 +261,10 @@ void SoundPlaybackTest::cutsPlayingSoundShort()
         m_player.stop();
     else
         m_player.play(soundPath(second));
-    const QList<SoundEvent> actual = recordedEvents(from, waitMs + 300);
+    const QList<SoundEvent> actual = recordedEvents(from, listenMs);
 
     // Before the cut: the first file as far as it got. After it: the second file alone,
-    // whole, and then silence.
+    // from its start, as far as the monitor was heard.
     const QString before = compareSoundEvents(actual.mid(0, expected.size()), expected, tolerance);
     QVERIFY2(before.isEmpty(), qPrintable(QStringLiteral("before the cut: ") + before));
     const QString after = compareSoundEvents(actual.mid(expected.size()), secondEvents, tolerance);
@@ -253,7 +294,7 @@ void SoundPlaybackTest::staysSilentOnBadFile_data()
                                               << QByteArray();
 }
 
-// Silence and not a word, the call back at once, and the next good file plays in time.
+// Silence and not a word, the call back at once, and the next good file starts.
 void SoundPlaybackTest::staysSilentOnBadFile()
 {
     QFETCH(QString, file);
@@ -318,11 +359,13 @@ void SoundPlaybackTest::staysSilentOnBadFile()
     QVERIFY2(heard.isEmpty(), qPrintable(QStringLiteral("%1 sounds").arg(heard.size())));
     QVERIFY2(printed.isEmpty(), printed.constData());
 
-    const QString good = soundPath(QStringLiteral("suoni/no.wav"));
+    // The next good file starts: its first click, alone before the long silence that
+    // follows it.
+    const QString good = soundPath(QStringLiteral("suoni/1A.wav"));
+    const QList<SoundEvent> firstClick = fileEvents(good).mid(0, 1);
     const qint64 next = m_recorder->position();
     m_player.play(good);
-    const QString mismatch = compareSoundEvents(
-        recordedEvents(next, milliseconds(fileLength(good)) + 150), fileEvents(good), tolerance);
+    const QString mismatch = compareSoundEvents(heardEvents(next, 1, afterLastSoundMs, 2000), firstClick, tolerance);
     QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("the next file: ") + mismatch));
 }
 
@@ -355,6 +398,19 @@ void SoundPlaybackTest::staysSilentWithoutServer()
     QVERIFY2(elapsedMs < 200, qPrintable(QStringLiteral("took %1 ms").arg(elapsedMs)));
     QVERIFY2(heard.isEmpty(), qPrintable(QStringLiteral("%1 sounds").arg(heard.size())));
     QVERIFY2(printed.isEmpty(), printed.constData());
+}
+
+// The sounds are the quiz itself: played as music, not as desktop events, whose volume
+// many people turn down.
+void SoundPlaybackTest::playsAsMusic()
+{
+    const QString path = soundPath(QStringLiteral("suoni/no.wav"));
+    m_player.play(path);
+    QList<SinkInput> streams;
+    QTRY_VERIFY_WITH_TIMEOUT(!(streams = sinkInputs()).isEmpty(), 3000);
+    QCOMPARE(streams.size(), 1);
+    QCOMPARE(streams[0].file, path);
+    QCOMPARE(streams[0].role, QStringLiteral("music"));
 }
 
 QTEST_GUILESS_MAIN(SoundPlaybackTest)

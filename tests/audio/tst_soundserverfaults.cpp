@@ -1,21 +1,29 @@
 // rt::SoundPlayer against audio servers that do not answer: a socket that accepts and
 // never replies, and a PulseAudio server stopped with SIGSTOP. The caller's thread must
-// never wait on them, and sound must come back once the server does. The test starts
-// that server itself (its pid is needed to stop it); run it through run-with-null-sink.sh,
+// never wait on them, and sound must come back once the server does; so must the first
+// note of a game started while the server is too busy to answer. The test starts that
+// server itself (its pid is needed to stop it); run it through run-with-null-sink.sh,
 // which gives it a home of its own.
 
+#include "sinkinputs.h"
+
+#include "form1.h"
+#include "runtime/desktopplatform.h"
+#include "runtime/desktopsetup.h"
 #include "runtime/soundplayer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QInputDialog>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -50,6 +58,8 @@ private slots:
 
     void neverWaitsForAServerThatDoesNotAnswer();
     void neverWaitsForAStoppedServerAndPlaysOnceItIsBack();
+    void firstNotePlaysHoweverFastTheBoxesAreAnswered_data();
+    void firstNotePlaysHoweverFastTheBoxesAreAnswered();
 
 private:
     // The server the players connect to from now on (the client configuration file,
@@ -148,14 +158,9 @@ void SoundServerFaultsTest::useServer(const QString &socket)
 
 QStringList SoundServerFaultsTest::playing()
 {
-    QProcess pactl;
-    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
-    if (!pactl.waitForFinished(5000))
-        return {};
-    static const QRegularExpression file(QStringLiteral("media\\.filename = \"([^\"]*)\""));
     QStringList files;
-    for (auto it = file.globalMatch(QString::fromUtf8(pactl.readAllStandardOutput())); it.hasNext();)
-        files << it.next().captured(1);
+    for (const SinkInput &input : sinkInputs())
+        files << input.file;
     return files;
 }
 
@@ -257,5 +262,71 @@ void SoundServerFaultsTest::neverWaitsForAStoppedServerAndPlaysOnceItIsBack()
     QCOMPARE(playing(), QStringList{next});
 }
 
-QTEST_GUILESS_MAIN(SoundServerFaultsTest)
+void SoundServerFaultsTest::firstNotePlaysHoweverFastTheBoxesAreAnswered_data()
+{
+    // When the player has answered the name prompt and the greeting, from the start.
+    QTest::addColumn<int>("answeredAfterMs");
+    QTest::newRow("at once") << 0;
+    QTest::newRow("after 50 ms") << 50;
+    QTest::newRow("after 100 ms") << 100;
+    QTest::newRow("after 140 ms") << 140;
+    QTest::newRow("after 250 ms") << 250;
+}
+
+// The game starts while the audio server is too busy to answer, as on a loaded machine,
+// and stays so for half a second. The sound thread connects on its own early in the
+// start-up, and for the first note: whichever of the two comes first, the note plays
+// once the server answers.
+void SoundServerFaultsTest::firstNotePlaysHoweverFastTheBoxesAreAnswered()
+{
+    QFETCH(int, answeredAfterMs);
+    constexpr qint64 busyMs = 500;
+    useServer(m_serverSocket);
+    QTRY_VERIFY2(playing().isEmpty(), "a sound from before still plays");
+    const pid_t server = pid_t(m_server.processId());
+    QCOMPARE(kill(server, SIGSTOP), 0);
+    auto resume = qScopeGuard([server] { kill(server, SIGCONT); });
+
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    auto desktop = std::make_unique<rt::DesktopPlatform>();
+    rt::Platform::install(desktop.get());
+    auto form = std::make_unique<Form1>();
+    const auto end = qScopeGuard([&] {
+        form.reset();
+        rt::Platform::install(nullptr);
+        desktop.reset();
+    });
+    QTimer answer; // each box as soon as it is up and its moment has come
+    answer.callOnTimeout([&] {
+        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!box || sinceStart.elapsed() < answeredAfterMs)
+            return;
+        if (auto *prompt = qobject_cast<QInputDialog *>(box))
+            prompt->setTextValue(QStringLiteral("Mario"));
+        box->accept();
+    });
+    answer.start(1);
+    form->Form_Load();
+    answer.stop();
+    const qint64 answeredMs = sinceStart.elapsed();
+    const QString note =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/suoni/%1A.wav").arg(int(form->figura));
+
+    QTest::qWait(int(qMax<qint64>(0, busyMs - sinceStart.elapsed())));
+    QCOMPARE(kill(server, SIGCONT), 0);
+    resume.dismiss();
+
+    QVERIFY2(waitPlaying(note, 5000),
+             qPrintable(QStringLiteral("boxes answered after %1 ms: no first note once the server answered")
+                            .arg(answeredMs)));
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    rt::setUpDesktop(app);
+    SoundServerFaultsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_soundserverfaults.moc"

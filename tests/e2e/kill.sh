@@ -39,13 +39,24 @@ until_seen() {
     done
 }
 
+# The disk of the games that are killed is slow: each sync, link and rename of the
+# program waits SLOW_CALL_MS before it is made (strace injects the waits), so that the
+# save lasts a few hundred ms instead of a few, and the kills still fall across it when
+# a loaded machine keeps this script from looking for a while.
+command -v strace >/dev/null 2>&1 || skip "strace is not installed (tools/install-deps)"
+SLOW_CALL_MS=30
+slow_calls=fsync,fdatasync,link,linkat,rename,renameat,renameat2
+SLOW_DISK=(strace -f -qq --seccomp-bpf -o /dev/null -e trace=$slow_calls
+           -e inject=$slow_calls:delay_enter=$((SLOW_CALL_MS * 1000)))
+
 # Each case: when to kill. "press+N": N ms after the Return that closes the farewell was
-# pressed, before or as the save starts. "save+N": N ms after the save has started
-# (something new is in the record folder); the save itself lasts a few ms (the journal,
-# then the two files, each synced). "score_replaced_only": as soon as the score file is
-# rewritten and the name file not yet. A share takes every PARTS-th: early and late ones.
-cases=(press+0 press+0 press+1 press+2 press+3 press+5
-       save+0 save+0 save+1 save+1 save+2 save+3 save+5 save+8 save+15 save+150
+# pressed, before the journal is whole (it takes two slowed calls). "save+N": N ms after the
+# journal has appeared in the record folder; the rest of the save takes three slowed calls
+# (the folder, then each record file, synced). "score_replaced_only": as soon as the score
+# file is rewritten and the name file not yet. A share takes every PARTS-th: early and late
+# ones.
+cases=(press+0 press+0 press+10 press+20 press+30 press+45
+       save+0 save+0 save+10 save+20 save+30 save+45 save+60 save+90 save+120 save+200
        score_replaced_only score_replaced_only score_replaced_only score_replaced_only)
 
 old=0 new=0 run=0 faults=""
@@ -59,7 +70,7 @@ for ((i = ${share%/*} - 1; i < ${#cases[@]}; i += ${share#*/})); do
     known=()
     for f in "$dir"/*; do known[$f]=1; done
 
-    app_begin "$name"
+    app_begin "$name" "${SLOW_DISK[@]}"
     wait_note
     click_answer "$NOTE"
     wait_window '^Velmora$'; press_return "$WIN"      # Bravo è esatto

@@ -274,10 +274,14 @@ press_return() {
 
 # ---------------------------------------------------------------- sound
 
+# pactl's headings and events in English, whatever the language of the tests' caller:
+# they are what the lines below look for.
+pactl_c() { LC_ALL=C pactl "$@"; }
+
 # The note the pupil hears now: the newest stream that plays one of suoni/<n>A.wav.
 # Prints n, or nothing.
 note_playing() {
-    pactl list sink-inputs 2>/dev/null |
+    pactl_c list sink-inputs 2>/dev/null |
         sed -n 's|^[[:space:]]*media\.filename = ".*/suoni/\([1-7]\)A\.wav"$|\1|p' | tail -n 1
 }
 
@@ -285,10 +289,10 @@ note_playing() {
 # the server (pactl subscribe loses its connection).
 sound_watcher() {
     local line
-    pactl subscribe 2>/dev/null | while read -r line; do
+    pactl_c subscribe 2>/dev/null | while read -r line; do
         case $line in
             "Event 'new' on sink-input #"*)
-                pactl list sink-inputs 2>/dev/null | awk -v want="${line##*#}" '
+                pactl_c list sink-inputs 2>/dev/null | awk -v want="${line##*#}" '
                     /^Sink Input #/ { current = substr($3, 2) }
                     current == want && /media\.filename = / {
                         sub(/^[^"]*"/, ""); sub(/"$/, ""); print want, $0; found = 1 }
@@ -297,7 +301,7 @@ sound_watcher() {
     done
 }
 watcher_subscribed() {
-    [ "$(pactl list clients 2>/dev/null | grep -c 'application.process.binary = "pactl"')" -ge 2 ]
+    [ "$(pactl_c list clients 2>/dev/null | grep -c 'application.process.binary = "pactl"')" -ge 2 ]
 }
 
 # The number of sounds started so far.

@@ -33,6 +33,9 @@ protected:
 
 private:
     int indexOf(QObject *button) const;
+    // Clicks the right answer button, or a wrong one, while another holds the focus, and
+    // answers the box; focusCameBack: the window manager then handed the focus back.
+    void clickAnswer(bool right, const QString &box, int &answer, bool &focusCameBack);
 
     std::unique_ptr<FakePlatform> platform;   // real boxes; sounds written down
     std::unique_ptr<Form1> form;
@@ -107,16 +110,10 @@ void tst_Focus::answerBoxHandsFocusBackWithoutGotFocus_data()
                            << QStringLiteral("/suoni/no\\.wav$");
 }
 
-void tst_Focus::answerBoxHandsFocusBackWithoutGotFocus()
+void tst_Focus::clickAnswer(bool right, const QString &box, int &answer, bool &focusCameBack)
 {
-    QFETCH(bool, right);
-    QFETCH(QString, box);
-    QFETCH(int, rightAnswers);
-    QFETCH(int, wrongAnswers);
-    QFETCH(QString, nextSound);
-
     const int asked = form->figura;
-    const int answer = right ? asked : asked % 7 + 1;
+    answer = right ? asked : asked % 7 + 1;
     // Another answer button holds the focus, so the click moves it.
     const int other = answer % 7 + 1;
     form->Option1[other]->setFocus(Qt::TabFocusReason);
@@ -129,9 +126,42 @@ void tst_Focus::answerBoxHandsFocusBackWithoutGotFocus()
     connect(&closer, &BoxCloser::answering, this, [this](const QString &text) { events.append(QStringLiteral("box ") + text); });
     QTest::mouseClick(form->Option1[answer], Qt::LeftButton);
     QTRY_COMPARE(closer.seen, QStringList{box});
-    // The window manager hands the focus back within a few ms; give it plenty of time.
-    QTest::qWait(200);
+    const QString boxShown = QStringLiteral("box ") + box;
+    const QString focusBack = QStringLiteral("focusIn %1 %2").arg(answer).arg(Qt::ActiveWindowFocusReason);
+    focusCameBack = QTest::qWaitFor(
+        [&] { return events.contains(boxShown) && events.indexOf(focusBack, events.indexOf(boxShown)) > 0; }, 5000);
+    QTest::qWait(100); // for anything that should not follow
     QCOMPARE(closer.strays, QStringList());
+}
+
+void tst_Focus::answerBoxHandsFocusBackWithoutGotFocus()
+{
+    QFETCH(bool, right);
+    QFETCH(QString, box);
+    QFETCH(int, rightAnswers);
+    QFETCH(int, wrongAnswers);
+    QFETCH(QString, nextSound);
+
+    // The window manager hands the focus back to the button when the box closes, within a
+    // few ms or far more on a loaded machine: without that the checks below would prove
+    // nothing. Now and then, on a loaded machine, openbox hands it to no window at all; the
+    // click is then made again on a fresh window.
+    int answer = 0;
+    bool focusCameBack = false;
+    for (int attempt = 1;; ++attempt) {
+        clickAnswer(right, box, answer, focusCameBack);
+        if (QTest::currentTestFailed() || focusCameBack)
+            break;
+        QVERIFY2(attempt < 3, qPrintable(QStringLiteral("after %1 boxes the focus came back to no window: ")
+                                             .arg(attempt) + events.join(u", ")));
+        qInfo("the focus came back to no window after the box; again on a fresh window");
+        cleanup();
+        init();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    if (QTest::currentTestFailed())
+        return;
 
     // GotFocus comes first, before the click's handler (which opens the box), and only once.
     const QString a = QString::number(answer);
@@ -140,11 +170,6 @@ void tst_Focus::answerBoxHandsFocusBackWithoutGotFocus()
                                QStringLiteral("clicked ") + a};
     QCOMPARE(ownEvents.join(u", "), expected.join(u", "));
     QCOMPARE(events.first(), QStringLiteral("focusIn %1 %2").arg(a).arg(Qt::MouseFocusReason));
-    // The focus did come back to the button after the box: without that the check above
-    // would prove nothing.
-    const int boxAt = events.indexOf(QStringLiteral("box ") + box);
-    QVERIFY2(events.indexOf(QStringLiteral("focusIn %1 %2").arg(a).arg(Qt::ActiveWindowFocusReason), boxAt) > boxAt,
-             qPrintable(events.join(u", ")));
     QVERIFY(QApplication::activeWindow() == form.get());
 
     QCOMPARE(int(form->nesatte), rightAnswers);

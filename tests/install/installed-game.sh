@@ -1,48 +1,28 @@
-#!/bin/sh
-# Installs the build into a temporary prefix and starts the installed game on a private
-# X server, far enough to see its name prompt: the install must hold all the program needs.
+#!/bin/bash
+# Installs the build into a temporary prefix, below a folder named in letters that
+# Windows-1252 does not have, and plays the installed game on a private desktop up to its
+# first note: the install must hold all the program needs, and the program must find its
+# sounds in a folder of any name.
 # Usage: installed-game.sh BUILD_DIR
-set -eu
+. "$(dirname "$0")/../e2e/lib.sh"
 build=$1
-. "$(dirname "$0")/../support/desktop.sh"
-game=""
-cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null || true
-    desktop_stop
-}
-desktop_new install
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM HUP
-root=$DESKTOP_DIR
+e2e_start
+prefix="$E2E_WORK/Дмитрий/velmora"
 
-cmake --install "$build" --prefix "$root/prefix" >/dev/null
+cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 for f in bin/velmora lib/velmora/velmora lib/velmora/suoni/1A.wav lib/velmora/suoni/no.wav \
          lib/velmora/7.wav share/applications/velmora.desktop share/icons/hicolor/scalable/apps/velmora.svg \
          share/icons/hicolor/16x16/apps/velmora.png share/icons/hicolor/48x48/apps/velmora.png \
          share/icons/hicolor/256x256/apps/velmora.png; do
-    [ -e "$root/prefix/$f" ] || { echo "not installed: $f"; exit 1; }
+    [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
-
-for tool in Xvfb openbox xprop xdotool; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (tools/install-deps)"; exit 77; }
-done
-desktop_x 1024x768x24 || { echo "SKIP: no X server"; exit 77; }
 
 # The source and build trees are out of reach: the game runs from the prefix alone.
-cd "$root"
-QT_QPA_PLATFORM=xcb "$root/prefix/bin/velmora" >"$root/log" 2>&1 &
-game=$!
-
-i=0
-while [ $i -lt 100 ]; do
-    if xdotool search --name '^Velmora$' >/dev/null 2>&1; then
-        echo "the installed game shows its name prompt"
-        exit 0
-    fi
-    kill -0 "$game" 2>/dev/null || { echo "the installed game ended early:"; cat "$root/log"; exit 1; }
-    sleep 0.1
-    i=$((i + 1))
-done
-echo "no name prompt within 10 s"; cat "$root/log"
-exit 1
+cd "$E2E_WORK" || fail "no working folder"
+VELMORA="$prefix/bin/velmora"
+app_begin Mario
+wait_note
+wait_sounds 0 1
+[ "$(cut -d ' ' -f 2- "$E2E_WORK/sounds.log")" = "$prefix/lib/velmora/suoni/${NOTE}A.wav" ] ||
+    fail "the first note came from elsewhere: $(cat "$E2E_WORK/sounds.log")"
+note "the installed game plays its first note from $prefix"
