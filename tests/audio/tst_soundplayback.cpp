@@ -2,6 +2,7 @@
 // PulseAudio server and checks what came out of the sink's monitor. Run through
 // run-with-null-sink.sh, which starts that server and stops it afterwards.
 
+#include "callclock.h"
 #include "monitorrecorder.h"
 #include "rhythm.h"
 #include "sinkinputs.h"
@@ -348,10 +349,9 @@ void SoundPlaybackTest::staysSilentOnBadFile()
 
     StderrCapture capture;
     const qint64 from = m_recorder->position();
-    QElapsedTimer timer;
-    timer.start();
+    const CallClock call;
     m_player.play(path);
-    const qint64 callMs = timer.elapsed();
+    const qint64 callMs = call.heldMs();
     const QList<SoundEvent> heard = recordedEvents(from, 400);
     const QByteArray printed = capture.finish();
 

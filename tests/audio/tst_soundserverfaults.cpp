@@ -5,6 +5,7 @@
 // server itself (its pid is needed to stop it); run it through run-with-null-sink.sh,
 // which gives it a home of its own.
 
+#include "callclock.h"
 #include "sinkinputs.h"
 
 #include "form1.h"
@@ -184,13 +185,12 @@ qint64 SoundServerFaultsTest::longestCall(rt::SoundPlayer &player, int durationM
     QElapsedTimer total;
     total.start();
     for (int i = 0; total.elapsed() < durationMs; ++i) {
-        QElapsedTimer call;
-        call.start();
+        const CallClock call;
         if (i % 4 == 3)
             player.stop();
         else
             player.play(files[i % files.size()]);
-        longest = qMax(longest, call.elapsed());
+        longest = qMax(longest, call.heldMs());
         QTest::qWait(25);
     }
     return longest;
@@ -201,15 +201,14 @@ qint64 SoundServerFaultsTest::longestCall(rt::SoundPlayer &player, int durationM
 void SoundServerFaultsTest::neverWaitsForAServerThatDoesNotAnswer()
 {
     useServer(m_hungSocket);
-    QElapsedTimer timer;
-    timer.start();
+    CallClock timer;
     auto player = std::make_unique<rt::SoundPlayer>();
-    const qint64 madeMs = timer.elapsed();
+    const qint64 madeMs = timer.heldMs();
     player->warmUp();
     const qint64 longest = longestCall(*player, 1500);
     timer.restart();
     player.reset();
-    const qint64 destroyedMs = timer.elapsed();
+    const qint64 destroyedMs = timer.heldMs();
 
     // The player did reach the socket: without that the check would prove nothing.
     pollfd waiting{m_listener, POLLIN, 0};
